@@ -3,10 +3,10 @@
 #include "HostBus.h"
 
 #include "ApplicationService.h"
+#include "Platform/Linux/SessionBusName.h"
 #include "Platform/Log.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QUrl>
 
@@ -31,19 +31,18 @@ Registration registerHost(ApplicationService& service)
               "; this pane host runs alone and nothing can reach it");
         return Registration::NoBus;
     }
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
-        bus.interface()->registerService(serviceName, QDBusConnectionInterface::DontQueueService,
-                                         QDBusConnectionInterface::DontAllowReplacement);
-    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered)
+    switch (Platform::claimSessionBusName(serviceName)) {
+    case Platform::BusNameClaim::Claimed:
         return Registration::Registered;
-    bus.unregisterObject(ApplicationService::objectPath);
-    if (!reply.isValid()) {
-        NSLog(std::string("cannot claim the bus name ") + serviceName + " (" +
-              reply.error().message().toStdString() +
-              "); this pane host runs alone and nothing can reach it");
-        return Registration::NoBus;
+    case Platform::BusNameClaim::HeldByAnother:
+        bus.unregisterObject(ApplicationService::objectPath);
+        return Registration::AlreadyRunning;
+    case Platform::BusNameClaim::NoBus:
+        break;
     }
-    return Registration::AlreadyRunning;
+    bus.unregisterObject(ApplicationService::objectPath);
+    NSLog("this pane host runs alone and nothing can reach it");
+    return Registration::NoBus;
 }
 
 bool forwardToRunningHost(const std::optional<std::string>& panePath)

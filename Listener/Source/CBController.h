@@ -53,10 +53,12 @@ public:
     void MIDIConnectToSources();
     void MIDIDisconnectFromSources();
     void MIDIUpdateConnections();
-    void midiReadProcWithPacketList(const Platform::MIDIPacketList* packetList, void* refCon, void* connRefCon);
+    void midiReadProcWithPacketList(const Platform::MIDIPacketList* packetList, void* refCon,
+                                    void* connRefCon);
 
     // Transport key commands.
-    void makeGarageBandActive();
+    // True once GarageBand holds the keyboard focus: only then may a key be posted.
+    bool makeGarageBandActive();
     bool garageBandIsRunning();
     void sendZero(const void* sender);
     void sendRewind(const void* sender);

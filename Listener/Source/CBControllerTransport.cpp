@@ -17,9 +17,9 @@ constexpr CGKeyCode kVirtualKeyRightArrow = 124;
 
 } // namespace
 
-void CBController::makeGarageBandActive()
+bool CBController::makeGarageBandActive()
 {
-    mServices.workspace.launchApplication(kGarageBandName);
+    return mServices.workspace.launchApplication(kGarageBandName);
 }
 
 bool CBController::garageBandIsRunning()
@@ -33,9 +33,12 @@ bool CBController::garageBandIsRunning()
     return false;
 }
 
+// A key posted before GarageBand holds the focus would be typed into whatever window has it; the
+// workspace has said why in the log.
 void CBController::postKeyPress(CGCharCode keyChar, CGKeyCode virtualKey)
 {
-    makeGarageBandActive();
+    if (!makeGarageBandActive())
+        return;
     mServices.keyEvents.CGPostKeyboardEvent(keyChar, virtualKey, true);
     mServices.keyEvents.CGPostKeyboardEvent(keyChar, virtualKey, false);
 }
@@ -44,16 +47,35 @@ void CBController::postKeyPress(CGCharCode keyChar, CGKeyCode virtualKey)
 void CBController::postLookedUpKeyPress(CGCharCode keyChar)
 {
     auto& layout = mServices.keyboardLayout;
-    makeGarageBandActive();
+    if (!makeGarageBandActive())
+        return;
     mServices.keyEvents.CGPostKeyboardEvent(
         keyChar, CGKeyCode(PLXKeyCodeAdditions::keyCodeForAscii(layout, std::int16_t(keyChar))), true);
     mServices.keyEvents.CGPostKeyboardEvent(
         keyChar, CGKeyCode(PLXKeyCodeAdditions::keyCodeForAscii(layout, std::int16_t(keyChar))), false);
 }
 
-void CBController::sendZero(const void*) { postLookedUpKeyPress('Z'); }
-void CBController::sendRewind(const void*) { postKeyPress(0, kVirtualKeyLeftArrow); }
-void CBController::sendStartStop(const void*) { postKeyPress(' ', kVirtualKeySpace); }
-void CBController::sendForward(const void*) { postKeyPress(0, kVirtualKeyRightArrow); }
-void CBController::sendLoop(const void*) { postLookedUpKeyPress('c'); }
-void CBController::sendRecord(const void*) { postLookedUpKeyPress('R'); }
+void CBController::sendZero(const void*)
+{
+    postLookedUpKeyPress('Z');
+}
+void CBController::sendRewind(const void*)
+{
+    postKeyPress(0, kVirtualKeyLeftArrow);
+}
+void CBController::sendStartStop(const void*)
+{
+    postKeyPress(' ', kVirtualKeySpace);
+}
+void CBController::sendForward(const void*)
+{
+    postKeyPress(0, kVirtualKeyRightArrow);
+}
+void CBController::sendLoop(const void*)
+{
+    postLookedUpKeyPress('c');
+}
+void CBController::sendRecord(const void*)
+{
+    postLookedUpKeyPress('R');
+}

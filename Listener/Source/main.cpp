@@ -9,21 +9,41 @@
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/PosixLaunchServices.h"
 #include "Platform/Linux/ProcFsProcessList.h"
+#include "Platform/Linux/SessionBusName.h"
+#include "Platform/Linux/X11EventPump.h"
 #include "Platform/Linux/X11WindowActivator.h"
 #include "Platform/Linux/XTestKeyEventPoster.h"
 #include "Platform/Linux/XkbKeyboardLayoutResources.h"
+#include "Platform/Log.h"
 #include "Platform/MIDI.h"
 
 namespace {
 
+std::shared_ptr<Platform::Bundle> listenerBundle()
+{
+    return Platform::Bundle::bundleContainingAddress(reinterpret_cast<const void*>(&loadMainInterface));
+}
+
+// A second listener in the session would press every key twice: the first one to claim the
+// listener's bundle identifier on the session bus keeps running, later ones step aside.
+bool anotherListenerRuns(const Platform::Bundle* bundle)
+{
+    const auto identifier = bundle ? bundle->bundleIdentifier() : std::nullopt;
+    if (!identifier || Platform::claimSessionBusName(*identifier) != Platform::BusNameClaim::HeldByAnother)
+        return false;
+    NSLog("another CueboltListener already runs in this session (it owns " + *identifier +
+          " on the session bus); this one quits");
+    return true;
+}
+
 // The real services the listener runs on, alive as long as the interface objects.
 class ListenerInterface : public Platform::InterfaceObjects {
 public:
-    explicit ListenerInterface(Platform::Application& application)
+    ListenerInterface(Platform::Application& application, std::shared_ptr<Platform::Bundle> bundle)
         : mWorkspace(mProcesses, mLaunchServices, mActivator), mMIDI(Platform::openMIDIServices()),
-          mController(loadMainInterface(ListenerServices{
-              application, mPreferences, mNotifications, mWorkspace, *mMIDI, mKeyEvents, mKeyboardLayout,
-              Platform::Bundle::bundleContainingAddress(reinterpret_cast<const void*>(&loadMainInterface))}))
+          mController(
+              loadMainInterface(ListenerServices{application, mPreferences, mNotifications, mWorkspace,
+                                                 *mMIDI, mKeyEvents, mKeyboardLayout, std::move(bundle)}))
     {
     }
     ~ListenerInterface() override { mController.reset(); } // the controller goes before its services
@@ -34,10 +54,12 @@ private:
     Platform::ProcFsProcessList mProcesses;
     Platform::PosixLaunchServices mLaunchServices;
     Platform::X11WindowActivator mActivator;
+    Platform::X11EventPump mActivatorEvents{mActivator};
     Platform::LinuxWorkspace mWorkspace;
     std::unique_ptr<Platform::MIDIServices> mMIDI;
     Platform::XTestKeyEventPoster mKeyEvents;
     Platform::XkbKeyboardLayoutResources mKeyboardLayout;
+    Platform::X11EventPump mKeyboardLayoutEvents{mKeyboardLayout};
     std::unique_ptr<CBController> mController;
 };
 
@@ -45,7 +67,11 @@ private:
 
 int main(int argc, char** argv)
 {
-    return Platform::NSApplicationMain(argc, argv, [](Platform::Application& application) {
-        return std::make_unique<ListenerInterface>(application);
-    });
+    return Platform::NSApplicationMain(
+        argc, argv, [](Platform::Application& application) -> std::unique_ptr<Platform::InterfaceObjects> {
+            auto bundle = listenerBundle();
+            if (anotherListenerRuns(bundle.get()))
+                return nullptr;
+            return std::make_unique<ListenerInterface>(application, std::move(bundle));
+        });
 }

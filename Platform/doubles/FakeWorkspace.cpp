@@ -26,7 +26,13 @@ bool FakeWorkspace::launchApplication(const std::string& appName)
 {
     std::lock_guard lock(mMutex);
     mLaunchRequests.push_back(appName);
-    return true;
+    return mBringsForward;
+}
+
+void FakeWorkspace::setBringsForward(bool bringsForward)
+{
+    std::lock_guard lock(mMutex);
+    mBringsForward = bringsForward;
 }
 
 bool FakeWorkspace::openFile(const std::string& path)
@@ -43,7 +49,8 @@ bool FakeWorkspace::openURL(const std::string& url)
     return true;
 }
 
-std::optional<std::string> FakeWorkspace::absolutePathForAppBundleWithIdentifier(const std::string& bundleIdentifier)
+std::optional<std::string>
+FakeWorkspace::absolutePathForAppBundleWithIdentifier(const std::string& bundleIdentifier)
 {
     std::lock_guard lock(mMutex);
     for (const auto& [id, path] : mAppBundlePaths)
@@ -65,8 +72,8 @@ void FakeWorkspace::launch(const std::string& name, const std::optional<std::str
         std::lock_guard lock(mMutex);
         mRunning.push_back(description);
     }
-    mCenter.postNotificationName(Platform::NSWorkspaceWillLaunchApplicationNotification, std::nullopt, description,
-                                 false);
+    mCenter.postNotificationName(Platform::NSWorkspaceWillLaunchApplicationNotification, std::nullopt,
+                                 description, false);
 }
 
 void FakeWorkspace::terminate(const std::string& name)
@@ -82,8 +89,8 @@ void FakeWorkspace::terminate(const std::string& name)
         description = *it;
         mRunning.erase(it);
     }
-    mCenter.postNotificationName(Platform::NSWorkspaceDidTerminateApplicationNotification, std::nullopt, description,
-                                 false);
+    mCenter.postNotificationName(Platform::NSWorkspaceDidTerminateApplicationNotification, std::nullopt,
+                                 description, false);
 }
 
 std::vector<std::string> FakeWorkspace::launchRequests() const

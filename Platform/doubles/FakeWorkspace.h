@@ -18,7 +18,8 @@ public:
     bool launchApplication(const std::string& appName) override;
     bool openFile(const std::string& path) override;
     bool openURL(const std::string& url) override;
-    std::optional<std::string> absolutePathForAppBundleWithIdentifier(const std::string& bundleIdentifier) override;
+    std::optional<std::string>
+    absolutePathForAppBundleWithIdentifier(const std::string& bundleIdentifier) override;
     Platform::NotificationCenter& notificationCenter() override { return mCenter; }
 
     // Adds a running application and posts its will-launch notification.
@@ -27,16 +28,20 @@ public:
     void terminate(const std::string& name);
 
     std::vector<std::string> launchRequests() const;
+    // Whether launchApplication reports the application in front (it does unless told otherwise).
+    void setBringsForward(bool bringsForward);
     std::vector<std::string> openedFiles() const;
     std::vector<std::string> openedURLs() const;
     void setAppBundlePath(const std::string& bundleIdentifier, const std::string& path);
 
 private:
-    static Platform::PlistDictionary describe(const std::string& name, const std::optional<std::string>& bundleId);
+    static Platform::PlistDictionary describe(const std::string& name,
+                                              const std::optional<std::string>& bundleId);
 
     mutable std::mutex mMutex;
     std::vector<Platform::PlistDictionary> mRunning;
     std::vector<std::string> mLaunchRequests;
+    bool mBringsForward = true;
     std::vector<std::string> mOpenedFiles;
     std::vector<std::string> mOpenedURLs;
     std::vector<std::pair<std::string, std::string>> mAppBundlePaths;

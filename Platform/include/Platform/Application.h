@@ -35,6 +35,7 @@ using InterfaceLoader = std::function<std::unique_ptr<InterfaceObjects>(Applicat
 
 // Starts the Qt application, loads the interface, tells the delegate launching finished, runs
 // the event loop until terminate: (SIGTERM and SIGINT take the same path) and returns the exit code.
+// A loader that returns nothing (the process steps aside) ends it at once with exit code 0.
 int NSApplicationMain(int argc, char** argv, const InterfaceLoader& loadMainInterface);
 
 } // namespace Platform

@@ -17,7 +17,7 @@ struct RunningProcess {
     std::optional<std::string> bundleIdentifier;
 };
 
-// The Process Manager's list of running processes.
+// The Process Manager's list of this session's running processes.
 class ProcessList {
 public:
     virtual ~ProcessList() = default;

@@ -26,11 +26,14 @@ public:
     // One dictionary per running application: "NSApplicationName", "NSApplicationProcessIdentifier"
     // and, for a bundle application, "NSApplicationBundleIdentifier".
     virtual std::vector<PlistDictionary> launchedApplications() = 0;
-    // Launches the named application, or brings it to the front when it runs. Safe from any thread.
+    // Launches the named application, or brings it to the front when it runs. True when it runs and
+    // holds the keyboard focus on return; false when it could not be brought forward in time, or
+    // had to be started now (it takes the focus later, by itself). Safe from any thread.
     virtual bool launchApplication(const std::string& appName) = 0;
     virtual bool openFile(const std::string& path) = 0;
     virtual bool openURL(const std::string& url) = 0;
-    virtual std::optional<std::string> absolutePathForAppBundleWithIdentifier(const std::string& bundleIdentifier) = 0;
+    virtual std::optional<std::string>
+    absolutePathForAppBundleWithIdentifier(const std::string& bundleIdentifier) = 0;
     // Carries the will-launch and did-terminate notifications; handlers run on the main thread.
     virtual NotificationCenter& notificationCenter() = 0;
 };

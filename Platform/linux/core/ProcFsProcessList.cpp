@@ -8,12 +8,15 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits.h>
 #include <memory>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -67,6 +70,69 @@ std::optional<std::string> firstArgument(const std::string& procDir)
     return std::string(buffer, length);
 }
 
+// What ties a process to this login session: the session bus and the X display it was started
+// with. A variable this process lacks decides nothing.
+struct SessionMarks {
+    std::optional<std::string> busAddress;
+    std::optional<std::string> display;
+
+    static constexpr std::string_view busVariable = "DBUS_SESSION_BUS_ADDRESS=";
+    static constexpr std::string_view displayVariable = "DISPLAY=";
+
+    static SessionMarks ofThisProcess()
+    {
+        SessionMarks marks;
+        if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+            marks.busAddress = bus;
+        if (const char* display = std::getenv("DISPLAY"))
+            marks.display = display;
+        return marks;
+    }
+
+    // The environment the process was started with; other users' processes cannot be read.
+    static std::optional<SessionMarks> ofProcess(const std::string& procDir)
+    {
+        constexpr std::size_t kMaxEnvironment = 1 << 20;
+        const int fd = ::open((procDir + "/environ").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return std::nullopt;
+        std::string environment;
+        char buffer[8192];
+        ssize_t n = 0;
+        while (environment.size() < kMaxEnvironment &&
+               ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
+            if (n > 0)
+                environment.append(buffer, std::size_t(n));
+        ::close(fd);
+        SessionMarks marks;
+        for (std::size_t start = 0; start < environment.size();) {
+            std::size_t end = environment.find('\0', start);
+            if (end == std::string::npos)
+                end = environment.size();
+            const std::string_view entry(environment.data() + start, end - start);
+            if (entry.starts_with(busVariable))
+                marks.busAddress = std::string(entry.substr(busVariable.size()));
+            else if (entry.starts_with(displayVariable))
+                marks.display = std::string(entry.substr(displayVariable.size()));
+            start = end + 1;
+        }
+        return marks;
+    }
+
+    bool shares(const SessionMarks& other) const
+    {
+        if (!busAddress && !display)
+            return true;
+        return (busAddress && other.busAddress == busAddress) || (display && other.display == display);
+    }
+};
+
+bool ownedByThisUser(const std::string& procDir)
+{
+    struct stat status {};
+    return ::stat(procDir.c_str(), &status) == 0 && status.st_uid == ::getuid();
+}
+
 RunningProcess describe(pid_t pid, const fs::path& executable)
 {
     RunningProcess process;
@@ -93,11 +159,19 @@ std::vector<RunningProcess> ProcFsProcessList::runningProcesses()
         NSLog(std::string("cannot list /proc: ") + std::strerror(errno) + "; no running processes are known");
         return processes;
     }
+    const SessionMarks thisSession = SessionMarks::ofThisProcess();
     while (const dirent* entry = ::readdir(proc.get())) {
         const auto pid = pidFromName(entry->d_name);
         if (!pid)
             continue;
         const std::string procDir = "/proc/" + std::string(entry->d_name);
+        if (*pid != ::getpid()) {
+            if (!ownedByThisUser(procDir))
+                continue;
+            const auto marks = SessionMarks::ofProcess(procDir);
+            if (!marks || !thisSession.shares(*marks))
+                continue;
+        }
         // A process that ends while we look yields neither and is skipped.
         auto executable = linkedExecutable(procDir);
         if (!executable)

@@ -35,6 +35,8 @@ int NSApplicationMain(int argc, char** argv, const InterfaceLoader& loadMainInte
     QtApplication application;
     TerminationSignals termination([&application] { application.terminate(nullptr); });
     std::unique_ptr<InterfaceObjects> interfaceObjects = loadMainInterface(application);
+    if (!interfaceObjects)
+        return 0;
     const int exitCode = application.run();
     interfaceObjects.reset(); // while the Qt application still exists
     return exitCode;

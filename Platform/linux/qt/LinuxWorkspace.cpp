@@ -91,11 +91,9 @@ bool LinuxWorkspace::launchApplication(const std::string& appName)
               ".app in ~/Applications, /Applications or /usr/local/Applications");
         return false;
     }
-    if (const OSStatus status = mLaunchServices.LSOpenFromRefSpec(*reference, 0); status != noErr) {
+    if (const OSStatus status = mLaunchServices.LSOpenFromRefSpec(*reference, 0); status != noErr)
         NSLog("cannot launch " + reference->path + " (error " + std::to_string(status) + ")");
-        return false;
-    }
-    return true;
+    return false; // started, not in front yet
 }
 
 bool LinuxWorkspace::openFile(const std::string& path)

@@ -6,6 +6,7 @@
 #include "X11WindowSearch.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -23,6 +24,13 @@ std::string displayName()
 {
     const char* name = std::getenv("DISPLAY");
     return name ? name : "";
+}
+
+std::string hex(std::uint32_t window)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", unsigned(window));
+    return text;
 }
 
 // Whether a focus event on a window says the keyboard focus is now inside it (true), outside it
@@ -46,7 +54,7 @@ void X11WindowActivator::Disconnect::operator()(xcb_connection_t* connection) co
     xcb_disconnect(connection);
 }
 
-X11WindowActivator::X11WindowActivator()
+X11WindowActivator::X11WindowActivator(std::chrono::milliseconds focusTimeout) : mFocusTimeout(focusTimeout)
 {
     int screenNumber = 0;
     mConnection.reset(xcb_connect(nullptr, &screenNumber));
@@ -62,34 +70,54 @@ X11WindowActivator::X11WindowActivator()
         xcb_screen_next(&screens);
     mRoot = screens.data->root;
     mAtoms = std::make_unique<X11Atoms>(X11Atoms::intern(connection));
-    // The window manager announces what it supports, and the active window, on the root.
+    // The window manager announces what it supports on the root.
     const std::uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection, mRoot, XCB_CW_EVENT_MASK, &rootEvents);
+    mClockWindow = xcb_generate_id(connection);
+    const std::uint32_t clockEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, mClockWindow, mRoot, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &clockEvents);
     xcb_flush(connection);
 }
 
 X11WindowActivator::~X11WindowActivator() = default;
 
-bool X11WindowActivator::activateWindowOfProcess(pid_t pid)
+int X11WindowActivator::fileDescriptor() const
+{
+    return mConnection ? xcb_get_file_descriptor(mConnection.get()) : -1;
+}
+
+bool X11WindowActivator::processPendingEvents()
 {
     std::lock_guard lock(mMutex);
     if (!usable())
         return false;
-    drainEvents();
-    if (mTarget && mTarget->pid == pid) {
-        if (isActive(*mTarget))
-            return true;
-    } else {
-        forgetTarget();
-        const auto window = findWindowOfProcess(mConnection.get(), mRoot, *mAtoms, pid);
-        if (!window || !watch(*window)) {
-            NSLog("process " + std::to_string(pid) + " has no visible top-level window to activate");
-            return false;
-        }
-        mTarget = Target{pid, *window, false};
+    while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection.get())) {
+        handleEvent(event);
+        std::free(event);
     }
-    activate(*mTarget);
-    return true;
+    mFocusChanged.notify_all();
+    return usable();
+}
+
+bool X11WindowActivator::activateWindowOfProcess(pid_t pid)
+{
+    std::unique_lock lock(mMutex);
+    if (!usable())
+        return false;
+    handleQueuedEvents();
+    if ((!mTarget || mTarget->pid != pid) && !watchWindowOfProcess(pid)) {
+        NSLog("process " + std::to_string(pid) + " has no visible top-level window to activate");
+        return false;
+    }
+    if (mTarget->focused)
+        return true;
+    requestActivation(*mTarget);
+    if (waitForFocus(lock))
+        return true;
+    if (mTarget)
+        logFocusTimeout(*mTarget);
+    return false;
 }
 
 bool X11WindowActivator::usable()
@@ -100,14 +128,17 @@ bool X11WindowActivator::usable()
         NSLog("lost the connection to the X display; windows will not be activated from now on");
         mTarget.reset();
         mConnection.reset();
+        mFocusChanged.notify_all();
         return false;
     }
     return true;
 }
 
-void X11WindowActivator::drainEvents()
+// Events that a reply of ours brought in with it wait in xcb's queue, where no socket notifier
+// sees them: whoever made the request handles them.
+void X11WindowActivator::handleQueuedEvents()
 {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection.get())) {
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(mConnection.get())) {
         handleEvent(event);
         std::free(event);
     }
@@ -119,7 +150,7 @@ void X11WindowActivator::handleEvent(const void* raw)
     switch (event.response_type & 0x7F) {
     case 0: {
         const auto& error = reinterpret_cast<const xcb_generic_error_t&>(event);
-        NSLog("an X request about window " + std::to_string(error.resource_id) + " failed (error " +
+        NSLog("an X request about window " + hex(error.resource_id) + " failed (error " +
               std::to_string(error.error_code) + ", request " + std::to_string(error.major_code) + ")");
         break;
     }
@@ -143,11 +174,9 @@ void X11WindowActivator::handleEvent(const void* raw)
     }
     case XCB_PROPERTY_NOTIFY: {
         const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-        if (property.window != mRoot)
-            break;
-        if (property.atom == mAtoms->netActiveWindow)
-            mActiveWindowStale = true;
-        else if (property.atom == mAtoms->netSupported)
+        if (property.window == mClockWindow)
+            mServerTime = property.time;
+        else if (property.window == mRoot && property.atom == mAtoms->netSupported)
             mSupportedStale = true;
         break;
     }
@@ -165,33 +194,51 @@ bool X11WindowActivator::windowManagerActivates()
     return mWindowManagerActivates;
 }
 
-bool X11WindowActivator::isActive(const Target& target)
+// Selects the window's events first, then reads its state: whatever happens to it afterwards is
+// reported, and what happened before is in the state.
+bool X11WindowActivator::watchWindowOfProcess(pid_t pid)
 {
-    if (!windowManagerActivates())
-        return target.focused;
-    if (mActiveWindowStale) {
-        const auto active =
-            readProperty32(mConnection.get(), mRoot, mAtoms->netActiveWindow, XCB_ATOM_WINDOW);
-        mActiveWindow = active && !active->empty() ? active->front() : std::uint32_t(XCB_WINDOW_NONE);
-        mActiveWindowStale = false;
-    }
-    return mActiveWindow == target.window;
-}
-
-// Selects the window's events first, then checks it: whatever happens to it afterwards is reported.
-bool X11WindowActivator::watch(std::uint32_t window)
-{
+    forgetTarget();
     xcb_connection_t* connection = mConnection.get();
+    const auto window = findWindowOfProcess(connection, mRoot, *mAtoms, pid);
+    if (!window)
+        return false;
     const auto select =
-        xcb_change_window_attributes_checked(connection, window, XCB_CW_EVENT_MASK, &kTargetEvents);
-    const auto attributes =
-        takeReply(xcb_get_window_attributes_reply, connection, xcb_get_window_attributes(connection, window));
+        xcb_change_window_attributes_checked(connection, *window, XCB_CW_EVENT_MASK, &kTargetEvents);
+    const auto attributes = takeReply(xcb_get_window_attributes_reply, connection,
+                                      xcb_get_window_attributes(connection, *window));
     xcb_generic_error_t* selectError = xcb_request_check(connection, select);
     const bool selected = !selectError;
     std::free(selectError);
     if (!selected || !attributes)
         return false;
-    return attributes->map_state == XCB_MAP_STATE_VIEWABLE || windowManagerActivates();
+    if (attributes->map_state != XCB_MAP_STATE_VIEWABLE && !windowManagerActivates())
+        return false;
+    const auto focus = focusWindow();
+    handleQueuedEvents(); // older than the focus just read
+    mTarget = Target{pid, *window, focus && contains(*window, *focus)};
+    return true;
+}
+
+std::optional<std::uint32_t> X11WindowActivator::focusWindow()
+{
+    const auto reply =
+        takeReply(xcb_get_input_focus_reply, mConnection.get(), xcb_get_input_focus(mConnection.get()));
+    return reply ? std::optional<std::uint32_t>(reply->focus) : std::nullopt;
+}
+
+bool X11WindowActivator::contains(std::uint32_t ancestor, std::uint32_t window)
+{
+    xcb_connection_t* connection = mConnection.get();
+    while (window != XCB_WINDOW_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT && window != mRoot) {
+        if (window == ancestor)
+            return true;
+        const auto tree = takeReply(xcb_query_tree_reply, connection, xcb_query_tree(connection, window));
+        if (!tree)
+            return false;
+        window = tree->parent;
+    }
+    return false;
 }
 
 void X11WindowActivator::forgetTarget()
@@ -203,18 +250,22 @@ void X11WindowActivator::forgetTarget()
     mTarget.reset();
 }
 
-void X11WindowActivator::activate(Target& target)
+void X11WindowActivator::requestActivation(const Target& target)
 {
     xcb_connection_t* connection = mConnection.get();
     if (windowManagerActivates()) {
+        const auto active = readProperty32(connection, mRoot, mAtoms->netActiveWindow, XCB_ATOM_WINDOW);
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = target.window;
         message.type = mAtoms->netActiveWindow;
         message.data.data32[0] = kSourceIndicationPager;
-        message.data.data32[1] = XCB_CURRENT_TIME;
-        message.data.data32[2] = mActiveWindow;
+        // Focus-stealing prevention compares this with the user's last input: a fresh server
+        // time is never older, where "now" (0) is refused or logged as a bug by some managers.
+        message.data.data32[1] = serverTime();
+        message.data.data32[2] =
+            active && !active->empty() ? active->front() : std::uint32_t(XCB_WINDOW_NONE);
         xcb_send_event(connection, 0, mRoot,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
@@ -222,10 +273,45 @@ void X11WindowActivator::activate(Target& target)
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(connection, target.window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
         xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, target.window, XCB_CURRENT_TIME);
-        // The server gives the focus at once; a FocusOut reports when someone takes it away.
-        target.focused = true;
     }
     xcb_flush(connection);
+}
+
+// The server stamps the change of a property with its current time; the round trip after it
+// brings the notification into the queue.
+std::uint32_t X11WindowActivator::serverTime()
+{
+    xcb_connection_t* connection = mConnection.get();
+    mServerTime.reset();
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, mClockWindow, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        0, nullptr);
+    focusWindow();
+    handleQueuedEvents();
+    return mServerTime.value_or(XCB_CURRENT_TIME);
+}
+
+// The focus events come in through processPendingEvents, on the thread that reads the socket.
+bool X11WindowActivator::waitForFocus(std::unique_lock<std::mutex>& lock)
+{
+    const auto deadline = std::chrono::steady_clock::now() + mFocusTimeout;
+    return mFocusChanged.wait_until(lock, deadline, [this] {
+        if (mConnection)
+            handleQueuedEvents();
+        return !mTarget || mTarget->focused;
+    }) && mTarget;
+}
+
+void X11WindowActivator::logFocusTimeout(const Target& target)
+{
+    xcb_connection_t* connection = mConnection.get();
+    const auto focus = focusWindow();
+    handleQueuedEvents();
+    std::string holder = "no window";
+    if (focus && *focus != XCB_WINDOW_NONE && *focus != XCB_INPUT_FOCUS_POINTER_ROOT)
+        holder = "window " + hex(*focus) + " \"" + windowName(connection, *mAtoms, *focus) + "\"";
+    NSLog("window " + hex(target.window) + " \"" + windowName(connection, *mAtoms, target.window) +
+          "\" of process " + std::to_string(target.pid) + " did not take the keyboard focus within " +
+          std::to_string(mFocusTimeout.count()) + " ms; " + holder + " has it, so no key goes there");
 }
 
 } // namespace Platform

@@ -108,8 +108,9 @@ std::optional<xcb_window_t> searchTree(xcb_connection_t* connection, xcb_window_
 
 X11Atoms X11Atoms::intern(xcb_connection_t* connection)
 {
-    constexpr std::string_view names[] = {"_NET_CLIENT_LIST", "_NET_WM_PID", "_NET_SUPPORTED",
-                                          "_NET_ACTIVE_WINDOW", "WM_STATE"};
+    constexpr std::string_view names[] = {"_NET_CLIENT_LIST",   "_NET_WM_PID", "_NET_SUPPORTED",
+                                          "_NET_ACTIVE_WINDOW", "WM_STATE",    "_NET_WM_NAME",
+                                          "UTF8_STRING"};
     xcb_intern_atom_cookie_t cookies[std::size(names)];
     for (std::size_t i = 0; i < std::size(names); ++i)
         cookies[i] = xcb_intern_atom(connection, 0, std::uint16_t(names[i].size()), names[i].data());
@@ -117,7 +118,7 @@ X11Atoms X11Atoms::intern(xcb_connection_t* connection)
     for (std::size_t i = 0; i < std::size(names); ++i)
         if (const auto reply = takeReply(xcb_intern_atom_reply, connection, cookies[i]))
             values[i] = reply->atom;
-    return {values[0], values[1], values[2], values[3], values[4]};
+    return {values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
 }
 
 std::optional<std::vector<std::uint32_t>> readProperty32(xcb_connection_t* connection, xcb_window_t window,
@@ -129,6 +130,22 @@ std::optional<std::vector<std::uint32_t>> readProperty32(xcb_connection_t* conne
         return std::nullopt;
     const auto* first = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     return std::vector<std::uint32_t>(first, first + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+std::string windowName(xcb_connection_t* connection, const X11Atoms& atoms, xcb_window_t window)
+{
+    constexpr std::uint32_t kMaxNameWords = 64;
+    const auto utf8 =
+        xcb_get_property(connection, 0, window, atoms.netWmName, atoms.utf8String, 0, kMaxNameWords);
+    const auto legacy = xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY,
+                                         0, kMaxNameWords);
+    for (const auto cookie : {utf8, legacy}) {
+        const auto reply = takeReply(xcb_get_property_reply, connection, cookie);
+        if (reply && reply->format == 8 && xcb_get_property_value_length(reply.get()) > 0)
+            return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                               std::size_t(xcb_get_property_value_length(reply.get())));
+    }
+    return {};
 }
 
 std::optional<xcb_window_t> findWindowOfProcess(xcb_connection_t* connection, xcb_window_t root,

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <sys/types.h>
 #include <type_traits>
 #include <vector>
@@ -37,6 +38,8 @@ struct X11Atoms {
     xcb_atom_t netSupported = XCB_ATOM_NONE;
     xcb_atom_t netActiveWindow = XCB_ATOM_NONE;
     xcb_atom_t wmState = XCB_ATOM_NONE;
+    xcb_atom_t netWmName = XCB_ATOM_NONE;
+    xcb_atom_t utf8String = XCB_ATOM_NONE;
 
     static X11Atoms intern(xcb_connection_t* connection);
 };
@@ -44,6 +47,9 @@ struct X11Atoms {
 // The 32-bit values of a window property of the given type; none when the property is absent.
 std::optional<std::vector<std::uint32_t>> readProperty32(xcb_connection_t* connection, xcb_window_t window,
                                                          xcb_atom_t property, xcb_atom_t type);
+
+// The window's title (_NET_WM_NAME, else WM_NAME); empty when it has none.
+std::string windowName(xcb_connection_t* connection, const X11Atoms& atoms, xcb_window_t window);
 
 // The process's managed top-level window: from the window manager's client list when there is one,
 // otherwise the viewable top-level windows and the client windows inside frames. Requests are

@@ -47,10 +47,12 @@ CGError XTestKeyEventPoster::CGPostKeyboardEvent(CGCharCode, CGKeyCode virtualKe
     std::lock_guard lock(mMutex);
     if (!mDisplay)
         return kCGErrorFailure;
-    // XFlush only writes the request; a round trip here would delay every key.
     if (!XTestFakeKeyEvent(mDisplay.get(), *keyCode, keyDown ? True : False, CurrentTime))
         return kCGErrorFailure;
-    XFlush(mDisplay.get());
+    // A key down waits in the buffer for its key up: one write, and one wake-up of the server,
+    // per press. XFlush only writes; a round trip here would delay every key.
+    if (!keyDown)
+        XFlush(mDisplay.get());
     return kCGErrorSuccess;
 }
 

@@ -124,26 +124,51 @@ bool XkbKeyboardLayoutResources::usable()
     return true;
 }
 
-void XkbKeyboardLayoutResources::drainEvents()
+int XkbKeyboardLayoutResources::fileDescriptor() const
 {
+    return mConnection ? xcb_get_file_descriptor(mConnection.get()) : -1;
+}
+
+bool XkbKeyboardLayoutResources::processPendingEvents()
+{
+    std::lock_guard lock(mMutex);
+    if (!usable())
+        return false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection.get())) {
-        const auto* header = reinterpret_cast<const XkbEventHeader*>(event);
-        if ((event->response_type & 0x7F) == mXkbEventBase && header->deviceId == mDeviceId) {
-            switch (header->xkbType) {
-            case XCB_XKB_NEW_KEYBOARD_NOTIFY:
-                ++mGeneration;
-                mGroupStale = true;
-                break;
-            case XCB_XKB_MAP_NOTIFY:
-                ++mGeneration;
-                break;
-            case XCB_XKB_STATE_NOTIFY:
-                mGroup = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event)->group;
-                mGroupStale = false;
-                break;
-            }
-        }
+        handleEvent(event);
         std::free(event);
+    }
+    return usable();
+}
+
+// Events that a reply of ours brought in with it wait in xcb's queue, where no socket notifier
+// sees them: whoever made the request handles them.
+void XkbKeyboardLayoutResources::handleQueuedEvents()
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(mConnection.get())) {
+        handleEvent(event);
+        std::free(event);
+    }
+}
+
+void XkbKeyboardLayoutResources::handleEvent(const void* raw)
+{
+    const auto* event = static_cast<const xcb_generic_event_t*>(raw);
+    const auto* header = reinterpret_cast<const XkbEventHeader*>(event);
+    if ((event->response_type & 0x7F) != mXkbEventBase || header->deviceId != mDeviceId)
+        return;
+    switch (header->xkbType) {
+    case XCB_XKB_NEW_KEYBOARD_NOTIFY:
+        ++mGeneration;
+        mGroupStale = true;
+        break;
+    case XCB_XKB_MAP_NOTIFY:
+        ++mGeneration;
+        break;
+    case XCB_XKB_STATE_NOTIFY:
+        mGroup = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event)->group;
+        mGroupStale = false;
+        break;
     }
 }
 
@@ -173,7 +198,7 @@ long XkbKeyboardLayoutResources::GetScriptVariable(std::int16_t script, std::int
     std::lock_guard lock(mMutex);
     if (!usable())
         return kNoDisplayId;
-    drainEvents();
+    handleQueuedEvents();
     if (mGroupStale)
         readGroup();
     return currentId();
@@ -189,7 +214,7 @@ std::optional<std::vector<std::uint8_t>> XkbKeyboardLayoutResources::GetResource
     std::lock_guard lock(mMutex);
     if (!usable())
         return std::nullopt;
-    drainEvents();
+    handleQueuedEvents();
     if (mGroupStale)
         readGroup();
     if (id != currentId()) {

@@ -197,7 +197,7 @@ TEST_F(LinuxWorkspaceTest, LaunchApplicationStartsBundleFromApplicationFolder)
 {
     const fs::path bundle = makeBundle(applications(), "Stand In", "org.cuebolt.test.standin");
 
-    EXPECT_TRUE(mWorkspace.launchApplication("Stand In"));
+    EXPECT_FALSE(mWorkspace.launchApplication("Stand In")) << "started, not in front yet";
     EXPECT_EQ(mLaunchServices.launched, std::vector<std::string>{bundle.string()});
     EXPECT_TRUE(mActivator.pids().empty());
 }

@@ -2,9 +2,14 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "Platform/Linux/X11EventSource.h"
 #include "PrivateServers.h"
 
 #include <xcb/xcb.h>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -37,6 +42,37 @@ inline bool runProgram(const std::vector<std::string>& argv)
     int status = -1;
     return child.waitForExit(10000, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// Reads an event source's events on a thread of its own, as the listener's main thread does with a
+// socket notifier.
+class EventPump {
+public:
+    explicit EventPump(Platform::X11EventSource& source)
+        : mStop(eventfd(0, EFD_CLOEXEC)), mThread([this, &source] { run(source); })
+    {
+    }
+    ~EventPump()
+    {
+        const std::uint64_t one = 1;
+        (void)!write(mStop, &one, sizeof one);
+        mThread.join();
+        close(mStop);
+    }
+    EventPump(const EventPump&) = delete;
+    EventPump& operator=(const EventPump&) = delete;
+
+private:
+    void run(Platform::X11EventSource& source)
+    {
+        pollfd fds[] = {{source.fileDescriptor(), POLLIN, 0}, {mStop, POLLIN, 0}};
+        while (poll(fds, 2, -1) >= 0 && !fds[1].revents)
+            if (fds[0].revents && !source.processPendingEvents())
+                return;
+    }
+
+    int mStop;
+    std::thread mThread;
+};
 
 // The test's own connection to $DISPLAY, for looking at what the code under test did.
 class Connection {

@@ -33,34 +33,35 @@ protected:
     static inline std::unique_ptr<TestSupport::PrivateXServer> sServer;
     X11Test::Connection mConnection;
     StandinTarget mFirst;
-    StandinTarget mSecond; // started last, so it holds the focus
+    const std::string mSecondName = "Text Editor";
+    StandinTarget mSecond{StandinTarget::builtPath(),
+                          {"--title", mSecondName}}; // started last: has the focus
+    X11WindowActivator mActivator;
+    X11Test::EventPump mActivatorEvents{mActivator};
 };
 
 TEST_F(X11WindowActivatorTest, GivesTheProcessWindowTheFocus)
 {
     ASSERT_EQ(mConnection.focusedPid(), mSecond.pid());
-    X11WindowActivator activator;
-    EXPECT_TRUE(activator.activateWindowOfProcess(mFirst.pid()));
+    EXPECT_TRUE(mActivator.activateWindowOfProcess(mFirst.pid()));
     EXPECT_TRUE(focusMovesTo(mFirst.pid()));
-    EXPECT_TRUE(activator.activateWindowOfProcess(mSecond.pid()));
+    EXPECT_TRUE(mActivator.activateWindowOfProcess(mSecond.pid()));
     EXPECT_TRUE(focusMovesTo(mSecond.pid()));
 }
 
 TEST_F(X11WindowActivatorTest, ProcessWithoutWindowIsNotActivated)
 {
     Doubles::CapturingLog log;
-    X11WindowActivator activator;
-    EXPECT_FALSE(activator.activateWindowOfProcess(getpid()));
+    EXPECT_FALSE(mActivator.activateWindowOfProcess(getpid()));
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(mConnection.focusedPid(), mSecond.pid());
 }
 
 TEST_F(X11WindowActivatorTest, TakesTheFocusBackAfterSomeoneElseTookIt)
 {
-    X11WindowActivator activator;
-    ASSERT_TRUE(activator.activateWindowOfProcess(mFirst.pid()));
+    ASSERT_TRUE(mActivator.activateWindowOfProcess(mFirst.pid()));
     ASSERT_TRUE(focusMovesTo(mFirst.pid()));
-    EXPECT_TRUE(activator.activateWindowOfProcess(mFirst.pid())) << "already active";
+    EXPECT_TRUE(mActivator.activateWindowOfProcess(mFirst.pid())) << "already active";
 
     xcb_set_input_focus(mConnection.get(), XCB_INPUT_FOCUS_PARENT, mConnection.windowOf(mSecond.pid()),
                         XCB_CURRENT_TIME);
@@ -69,29 +70,27 @@ TEST_F(X11WindowActivatorTest, TakesTheFocusBackAfterSomeoneElseTookIt)
 
     // The focus change reaches the activator as an event; until then it may think it is done.
     EXPECT_TRUE(X11Test::waitUntil([&] {
-        activator.activateWindowOfProcess(mFirst.pid());
+        mActivator.activateWindowOfProcess(mFirst.pid());
         return mConnection.focusedPid() == mFirst.pid();
     }));
 }
 
 TEST_F(X11WindowActivatorTest, ForgetsAWindowThatWentAway)
 {
-    X11WindowActivator activator;
-    ASSERT_TRUE(activator.activateWindowOfProcess(mFirst.pid()));
+    ASSERT_TRUE(mActivator.activateWindowOfProcess(mFirst.pid()));
     const pid_t gone = mFirst.pid();
     mFirst.process().terminate();
-    EXPECT_TRUE(X11Test::waitUntil([&] { return !activator.activateWindowOfProcess(gone); }));
+    EXPECT_TRUE(X11Test::waitUntil([&] { return !mActivator.activateWindowOfProcess(gone); }));
 }
 
 TEST_F(X11WindowActivatorTest, ConcurrentCallersAllSucceed)
 {
-    X11WindowActivator activator;
     std::atomic<int> failures = 0;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < 50; ++i)
-                if (!activator.activateWindowOfProcess((t + i) % 2 ? mFirst.pid() : mSecond.pid()))
+                if (!mActivator.activateWindowOfProcess((t + i) % 2 ? mFirst.pid() : mSecond.pid()))
                     ++failures;
         });
     for (auto& thread : threads)
@@ -100,16 +99,27 @@ TEST_F(X11WindowActivatorTest, ConcurrentCallersAllSucceed)
 }
 
 // Stands in for an EWMH window manager: announces _NET_ACTIVE_WINDOW, lists the given clients and
-// performs activation requests, recording them.
+// records activation requests. It performs each one after a delay, as real window managers do
+// (they answer from their own event loop), or refuses them all.
 class FakeWindowManager {
 public:
     struct Request {
         xcb_window_t window;
         std::uint32_t source;
+        std::uint32_t time;
+    };
+    struct Behaviour {
+        std::chrono::milliseconds delay{0};
+        bool refuses = false;
     };
 
-    FakeWindowManager(const std::vector<xcb_window_t>& clients)
-        : mStop(eventfd(0, EFD_CLOEXEC)), mActiveWindow(mConnection.atom("_NET_ACTIVE_WINDOW"))
+    explicit FakeWindowManager(const std::vector<xcb_window_t>& clients)
+        : FakeWindowManager(clients, Behaviour{})
+    {
+    }
+    FakeWindowManager(const std::vector<xcb_window_t>& clients, Behaviour behaviour)
+        : mBehaviour(behaviour), mStop(eventfd(0, EFD_CLOEXEC)),
+          mActiveWindow(mConnection.atom("_NET_ACTIVE_WINDOW"))
     {
         const std::uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(mConnection.get(), mConnection.root(), XCB_CW_EVENT_MASK, &events);
@@ -142,6 +152,8 @@ public:
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void run()
     {
         pollfd fds[] = {{xcb_get_file_descriptor(mConnection.get()), POLLIN, 0}, {mStop, POLLIN, 0}};
@@ -151,7 +163,17 @@ private:
                     handle(*reinterpret_cast<xcb_client_message_event_t*>(event));
                 std::free(event);
             }
-            poll(fds, 2, -1);
+            int timeout = -1;
+            if (mDue) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(mDue->second - Clock::now());
+                if (left.count() <= 0) {
+                    focus(mDue->first);
+                    mDue.reset();
+                    continue;
+                }
+                timeout = int(left.count());
+            }
+            poll(fds, 2, timeout);
         }
     }
 
@@ -161,17 +183,25 @@ private:
             return;
         {
             std::lock_guard lock(mMutex);
-            mRequests.push_back({message.window, message.data.data32[0]});
+            mRequests.push_back({message.window, message.data.data32[0], message.data.data32[1]});
         }
-        xcb_set_input_focus(mConnection.get(), XCB_INPUT_FOCUS_PARENT, message.window, XCB_CURRENT_TIME);
-        mConnection.setProperty32(mConnection.root(), mActiveWindow, XCB_ATOM_WINDOW, {message.window});
+        if (!mBehaviour.refuses)
+            mDue = {message.window, Clock::now() + mBehaviour.delay};
     }
 
+    void focus(xcb_window_t window)
+    {
+        xcb_set_input_focus(mConnection.get(), XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+        mConnection.setProperty32(mConnection.root(), mActiveWindow, XCB_ATOM_WINDOW, {window});
+    }
+
+    const Behaviour mBehaviour;
     X11Test::Connection mConnection;
     int mStop;
     xcb_atom_t mActiveWindow;
     mutable std::mutex mMutex;
     std::vector<Request> mRequests;
+    std::optional<std::pair<xcb_window_t, Clock::time_point>> mDue;
     std::thread mThread;
 };
 
@@ -180,11 +210,10 @@ TEST_F(X11WindowActivatorTest, AsksTheWindowManagerWhenItOffersActivation)
     const xcb_window_t first = mConnection.windowOf(mFirst.pid());
     const xcb_window_t second = mConnection.windowOf(mSecond.pid());
     FakeWindowManager windowManager({first});
-    X11WindowActivator activator;
-    EXPECT_FALSE(activator.activateWindowOfProcess(mSecond.pid())) << "not among the managed clients";
+    EXPECT_FALSE(mActivator.activateWindowOfProcess(mSecond.pid())) << "not among the managed clients";
 
     windowManager.setClients({first, second});
-    ASSERT_TRUE(activator.activateWindowOfProcess(mFirst.pid()));
+    ASSERT_TRUE(mActivator.activateWindowOfProcess(mFirst.pid()));
     ASSERT_TRUE(focusMovesTo(mFirst.pid()));
     ASSERT_TRUE(X11Test::waitUntil([&] {
         return mConnection.property32(mConnection.root(), mConnection.atom("_NET_ACTIVE_WINDOW"),
@@ -192,16 +221,47 @@ TEST_F(X11WindowActivatorTest, AsksTheWindowManagerWhenItOffersActivation)
     }));
     // Already active: no further requests. The one for the second window comes after any of them.
     for (int i = 0; i < 20; ++i)
-        EXPECT_TRUE(activator.activateWindowOfProcess(mFirst.pid()));
-    ASSERT_TRUE(activator.activateWindowOfProcess(mSecond.pid()));
+        EXPECT_TRUE(mActivator.activateWindowOfProcess(mFirst.pid()));
+    ASSERT_TRUE(mActivator.activateWindowOfProcess(mSecond.pid()));
     ASSERT_TRUE(focusMovesTo(mSecond.pid()));
 
     const auto requests = windowManager.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].window, first);
     EXPECT_EQ(requests[1].window, second);
-    for (const auto& request : requests)
+    for (const auto& request : requests) {
         EXPECT_EQ(request.source, 2u) << "source indication";
+        EXPECT_NE(request.time, 0u) << "a server timestamp, which focus-stealing prevention honours";
+    }
+}
+
+// The window manager moves the focus from its own event loop, later: the activator returns only
+// once the focus has arrived, so a key posted right after lands in the target.
+TEST_F(X11WindowActivatorTest, ReturnsOnceTheFocusHasArrived)
+{
+    FakeWindowManager windowManager({mConnection.windowOf(mFirst.pid()), mConnection.windowOf(mSecond.pid())},
+                                    {.delay = std::chrono::milliseconds(60)});
+    for (const pid_t pid : {mFirst.pid(), mSecond.pid(), mFirst.pid()}) {
+        ASSERT_TRUE(mActivator.activateWindowOfProcess(pid));
+        EXPECT_EQ(mConnection.focusedPid(), pid);
+    }
+}
+
+TEST_F(X11WindowActivatorTest, RefusedActivationFailsWithALineNamingBothWindows)
+{
+    const xcb_window_t first = mConnection.windowOf(mFirst.pid());
+    FakeWindowManager windowManager({first, mConnection.windowOf(mSecond.pid())}, {.refuses = true});
+    Doubles::CapturingLog log;
+
+    EXPECT_FALSE(mActivator.activateWindowOfProcess(mFirst.pid()));
+    EXPECT_EQ(mConnection.focusedPid(), mSecond.pid());
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string& line = lines[0];
+    EXPECT_NE(line.find("of process " + std::to_string(mFirst.pid())), std::string::npos) << line;
+    EXPECT_NE(line.find("did not take the keyboard focus"), std::string::npos) << line;
+    EXPECT_NE(line.find(mSecondName), std::string::npos) << "names the window that has the focus: " << line;
+    ASSERT_EQ(windowManager.requests().size(), 1u);
 }
 
 } // namespace

@@ -58,6 +58,7 @@ protected:
 
     static inline std::unique_ptr<TestSupport::PrivateXServer> sServer;
     XkbKeyboardLayoutResources mLayout;
+    X11Test::EventPump mLayoutEvents{mLayout};
 };
 
 TEST_F(XkbKeyboardLayoutResourcesTest, UsLayoutRecord)

@@ -27,13 +27,15 @@ std::string StandinTarget::builtPath()
     return STANDIN_TARGET_PATH;
 }
 
-StandinTarget::StandinTarget(const std::string& executable)
+StandinTarget::StandinTarget(const std::string& executable, const std::vector<std::string>& options)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     mOutput = fds[0];
-    mProcess = std::make_unique<ChildProcess>(std::vector<std::string>{executable}, std::vector<int>{}, fds[1]);
+    std::vector<std::string> argv{executable};
+    argv.insert(argv.end(), options.begin(), options.end());
+    mProcess = std::make_unique<ChildProcess>(argv, std::vector<int>{}, fds[1]);
     close(fds[1]);
     if (!waitForLine([](const std::string& line) { return line == "ready"; }, 10000)) {
         mProcess.reset();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -17,9 +18,11 @@ public:
     // The built stand-in executable.
     static std::string builtPath();
 
-    // Starts `executable` (the stand-in under any name) and waits until its window is mapped
-    // and focused; throws when it does not come up.
-    explicit StandinTarget(const std::string& executable = builtPath());
+    // Starts `executable` (the stand-in under any name) with the stand-in's options ("--title",
+    // "--no-input") and waits until its window is mapped and focused (unless "--no-input"); throws
+    // when it does not come up.
+    explicit StandinTarget(const std::string& executable = builtPath(),
+                           const std::vector<std::string>& options = {});
     ~StandinTarget();
     StandinTarget(const StandinTarget&) = delete;
     StandinTarget& operator=(const StandinTarget&) = delete;

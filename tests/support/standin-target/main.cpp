@@ -3,6 +3,9 @@
 
 // A stand-in for the music application: one window named "GarageBand" that takes the focus and
 // reports every key event it receives on stdout, one line each.
+//   --title NAME   names the window NAME instead (another application, say)
+//   --no-input     a window that never accepts the keyboard focus (WM_HINTS input false) and does
+//                  not take it at start: the window manager cannot give it the focus
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -10,8 +13,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <poll.h>
+#include <string>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -24,15 +29,36 @@ long long monotonicMicroseconds()
     return now.tv_sec * 1000000LL + now.tv_nsec / 1000;
 }
 
-Window createWindow(Display* display)
+struct Options {
+    const char* title = "GarageBand";
+    bool acceptsFocus = true;
+};
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--title") == 0 && i + 1 < argc)
+            options.title = argv[++i];
+        else if (std::strcmp(argv[i], "--no-input") == 0)
+            options.acceptsFocus = false;
+    }
+    return options;
+}
+
+Window createWindow(Display* display, const Options& options)
 {
     const int screen = DefaultScreen(display);
     const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 320, 200, 0,
                                               BlackPixel(display, screen), WhitePixel(display, screen));
-    char name[] = "GarageBand";
-    XStoreName(display, window, name);
-    XClassHint classHint{name, name};
+    std::string name = options.title;
+    XStoreName(display, window, name.c_str());
+    XClassHint classHint{name.data(), name.data()};
     XSetClassHint(display, window, &classHint);
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = options.acceptsFocus ? True : False;
+    XSetWMHints(display, window, &hints);
     const unsigned long pid = static_cast<unsigned long>(getpid());
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
@@ -53,7 +79,7 @@ void report(XKeyEvent& event, long long receivedUs)
 }
 
 // Handles the queued events; false once the window is gone.
-bool handleEvents(Display* display, Window window)
+bool handleEvents(Display* display, Window window, const Options& options)
 {
     while (XPending(display)) {
         XEvent event;
@@ -65,7 +91,8 @@ bool handleEvents(Display* display, Window window)
             report(event.xkey, receivedUs);
             break;
         case MapNotify:
-            XSetInputFocus(display, window, RevertToParent, CurrentTime);
+            if (options.acceptsFocus)
+                XSetInputFocus(display, window, RevertToParent, CurrentTime);
             XSync(display, False);
             std::puts("ready");
             std::fflush(stdout);
@@ -82,8 +109,9 @@ bool handleEvents(Display* display, Window window)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const Options options = parse(argc, argv);
     // SIGTERM arrives on a descriptor, so the event loop can wait for it and the X connection alike.
     sigset_t terminate;
     sigemptyset(&terminate);
@@ -97,11 +125,11 @@ int main()
         std::fprintf(stderr, "standin-target: cannot open the X display '%s'\n", XDisplayName(nullptr));
         return 1;
     }
-    const Window window = createWindow(display);
+    const Window window = createWindow(display, options);
     XFlush(display);
 
     pollfd fds[] = {{ConnectionNumber(display), POLLIN, 0}, {signals, POLLIN, 0}};
-    while (handleEvents(display, window)) {
+    while (handleEvents(display, window, options)) {
         XFlush(display);
         if (poll(fds, 2, -1) < 0 || fds[1].revents)
             break;

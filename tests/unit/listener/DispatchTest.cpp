@@ -85,6 +85,23 @@ TEST_F(ListenerTest, EveryActionBringsGarageBandForwardFirst)
     EXPECT_EQ(mWorkspace.launchRequests(), (std::vector<std::string>{"GarageBand", "GarageBand"}));
 }
 
+// Typing into whatever window has the focus would be worse than doing nothing.
+TEST_F(ListenerTest, NoKeyIsPostedWhileGarageBandCannotBeBroughtForward)
+{
+    auto controller = makeAwakeController();
+    mWorkspace.setBringsForward(false);
+    MIDIPacketList list;
+    for (std::uint8_t function = 1; function <= 6; ++function)
+        list.add(0, std::vector<std::uint8_t>{0xF0, 0x7D, function, 0xF7});
+    mMIDI.inject(*mMIDI.connectedSources().begin(), list);
+    EXPECT_TRUE(mKeys.events().empty());
+    EXPECT_EQ(mWorkspace.launchRequests().size(), 6u);
+
+    mWorkspace.setBringsForward(true);
+    mMIDI.inject(*mMIDI.connectedSources().begin(), MIDIPacketList::withPackets({{0xF0, 0x7D, 0x03, 0xF7}}));
+    EXPECT_EQ(mKeys.events(), kSpace);
+}
+
 struct ListShapeCase {
     const char* name;
     PlistArray mappings;
@@ -114,16 +131,23 @@ PlistArray numbered(std::initializer_list<std::uint8_t> functionBytes)
 INSTANTIATE_TEST_SUITE_P(
     Lists, ListShapeTest,
     ::testing::Values(
-        ListShapeCase{"DuplicateAtOneAndFourRewinds", numbered({1, 9, 3, 4, 9, 6}), {0xF0, 0x7D, 0x09, 0xF7}, kLeft},
-        ListShapeCase{"FirstEqualRecordAtSixDoesNothing", numbered({1, 2, 3, 4, 5, 6, 7, 7}), {0xF0, 0x7D, 0x07, 0xF7},
+        ListShapeCase{
+            "DuplicateAtOneAndFourRewinds", numbered({1, 9, 3, 4, 9, 6}), {0xF0, 0x7D, 0x09, 0xF7}, kLeft},
+        ListShapeCase{"FirstEqualRecordAtSixDoesNothing",
+                      numbered({1, 2, 3, 4, 5, 6, 7, 7}),
+                      {0xF0, 0x7D, 0x07, 0xF7},
                       {}},
         ListShapeCase{"FiveRecordsCannotRecord", numbered({1, 2, 3, 4, 5}), {0xF0, 0x7D, 0x06, 0xF7}, {}},
-        ListShapeCase{"EmptyStoredSysexMatchesAnEmptyPacket",
-                      PlistArray{mappingRecord("transport-zero", {})}, {}, kZ},
+        ListShapeCase{
+            "EmptyStoredSysexMatchesAnEmptyPacket", PlistArray{mappingRecord("transport-zero", {})}, {}, kZ},
         ListShapeCase{"RecordWithoutSysexMatchesNothing",
-                      PlistArray{PlistDictionary{{"function", "transport-zero"}}, mappingRecord("r", {0xF7})}, {}, kLeft},
-        ListShapeCase{"FunctionNameIsNeverRead", PlistArray{mappingRecord("transport-rec", {0xF0, 0x01, 0xF7})},
-                      {0xF0, 0x01, 0xF7}, kZ}),
+                      PlistArray{PlistDictionary{{"function", "transport-zero"}}, mappingRecord("r", {0xF7})},
+                      {},
+                      kLeft},
+        ListShapeCase{"FunctionNameIsNeverRead",
+                      PlistArray{mappingRecord("transport-rec", {0xF0, 0x01, 0xF7})},
+                      {0xF0, 0x01, 0xF7},
+                      kZ}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListenerTest, LettersAreLookedUpOnTheCurrentLayoutBeforeEachEvent)

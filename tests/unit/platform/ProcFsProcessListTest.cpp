@@ -3,9 +3,11 @@
 #include "Platform/Linux/ProcFsProcessList.h"
 #include "PlatformTestSupport.h"
 #include "PrivateServers.h"
+#include "ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <unistd.h>
 
 using namespace Platform;
@@ -69,5 +71,54 @@ TEST(ProcFsProcessList, NamesAProcessWhoseExecutableWasDeletedWithoutTheMark)
     ASSERT_TRUE(process);
     EXPECT_EQ(process->name, "a-rather-long-program-name");
 }
+
+// Another login, or a test's private bus and display, is another session.
+struct SessionCase {
+    const char* name;
+    std::optional<std::string> busAddress;
+    std::optional<std::string> display;
+    bool listed;
+    friend void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ProcFsSessionTest : public testing::TestWithParam<SessionCase> {};
+
+TEST_P(ProcFsSessionTest, ListsOnlyProcessesOfThisSession)
+{
+    using TestSupport::ScopedEnvironmentVariable;
+    const std::string ourBus = "unix:path=/tmp/cuebolt-test-bus-ours";
+    const std::string ourDisplay = ":4242";
+    ScopedEnvironmentVariable bus("DBUS_SESSION_BUS_ADDRESS", ourBus);
+    ScopedEnvironmentVariable display("DISPLAY", ourDisplay);
+    TemporaryDirectory dir;
+    const auto executable = dir.path() / "session-member";
+    fs::copy_file(CUEBOLT_PLATFORM_PROBE, executable);
+
+    std::unique_ptr<TestSupport::ChildProcess> child;
+    {
+        ScopedEnvironmentVariable childBus("DBUS_SESSION_BUS_ADDRESS", GetParam().busAddress);
+        ScopedEnvironmentVariable childDisplay("DISPLAY", GetParam().display);
+        child = std::make_unique<TestSupport::ChildProcess>(
+            std::vector<std::string>{executable.string(), "wait"});
+    }
+    // Until the child has executed the program it is this test's copy, of this session; its new
+    // environment is readable a moment after its new executable.
+    const fs::path procDir = "/proc/" + std::to_string(child->pid());
+    ASSERT_TRUE(PlatformTest::waitUntil([&] {
+        std::ifstream environment(procDir / "environ");
+        return fs::read_symlink(procDir / "exe").filename() == "session-member" &&
+               environment.peek() != std::ifstream::traits_type::eof();
+    }));
+    EXPECT_EQ(find(child->pid()).has_value(), GetParam().listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, ProcFsSessionTest,
+    testing::Values(SessionCase{"SameBusAndDisplay", "unix:path=/tmp/cuebolt-test-bus-ours", ":4242", true},
+                    SessionCase{"SameBusOnly", "unix:path=/tmp/cuebolt-test-bus-ours", ":7", true},
+                    SessionCase{"SameDisplayOnly", "unix:path=/tmp/other", ":4242", true},
+                    SessionCase{"AnotherBusAndDisplay", "unix:path=/tmp/other", ":7", false},
+                    SessionCase{"NeitherVariable", std::nullopt, std::nullopt, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

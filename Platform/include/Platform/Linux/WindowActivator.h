@@ -10,8 +10,9 @@ namespace Platform {
 class WindowActivator {
 public:
     virtual ~WindowActivator() = default;
-    // Activates the visible, managed top-level window of the process; false when it has none.
-    // Safe from any thread.
+    // Activates the visible, managed top-level window of the process and returns true once that
+    // window holds the keyboard focus; false when it has no such window or the focus does not
+    // arrive in time. Safe from any thread.
     virtual bool activateWindowOfProcess(pid_t pid) = 0;
 };
 

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "Platform/Linux/WindowActivator.h"
+#include "Platform/Linux/X11EventSource.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -16,15 +19,26 @@ namespace Platform {
 struct X11Atoms;
 
 // Activates windows on $DISPLAY over a private connection: through the window manager
-// (_NET_ACTIVE_WINDOW) when it offers that, otherwise by raising the window and giving it the input
-// focus. The last window activated is remembered and watched, so activating it again while it is
-// still the active one costs no round trip to the server.
-class X11WindowActivator final : public WindowActivator {
+// (_NET_ACTIVE_WINDOW, with a fresh server timestamp) when it offers that, otherwise by raising the
+// window and giving it the input focus. Either way the request only starts the change, so the
+// caller waits, bounded, until the window really holds the focus: a key posted earlier would land
+// in whatever window had it.
+//
+// The last window activated is watched (focus and structure events, read by processPendingEvents),
+// so activating it again while it holds the focus costs no request at all.
+class X11WindowActivator final : public WindowActivator, public X11EventSource {
 public:
-    X11WindowActivator();
+    // Window managers move the focus within milliseconds; a press that waited longer than this
+    // would arrive late enough to surprise the user, so it is dropped instead.
+    static constexpr std::chrono::milliseconds kFocusTimeout{250};
+
+    explicit X11WindowActivator(std::chrono::milliseconds focusTimeout = kFocusTimeout);
     ~X11WindowActivator() override;
 
     bool activateWindowOfProcess(pid_t pid) override;
+
+    int fileDescriptor() const override;
+    bool processPendingEvents() override;
 
 private:
     struct Disconnect {
@@ -33,28 +47,34 @@ private:
     struct Target {
         pid_t pid;
         std::uint32_t window;
-        bool focused; // without a window manager: the window holds the input focus
+        bool focused; // the keyboard focus is on the window or inside it
     };
 
     bool usable();
-    void drainEvents();
+    void handleQueuedEvents();
     // event: one xcb_generic_event_t (an unnamed struct, so it cannot be declared here)
     void handleEvent(const void* event);
     bool windowManagerActivates();
-    bool isActive(const Target& target);
-    bool watch(std::uint32_t window);
+    bool watchWindowOfProcess(pid_t pid);
+    std::optional<std::uint32_t> focusWindow();
+    bool contains(std::uint32_t ancestor, std::uint32_t window);
     void forgetTarget();
-    void activate(Target& target);
+    void requestActivation(const Target& target);
+    std::uint32_t serverTime();
+    bool waitForFocus(std::unique_lock<std::mutex>& lock);
+    void logFocusTimeout(const Target& target);
 
+    const std::chrono::milliseconds mFocusTimeout;
     std::mutex mMutex;
+    std::condition_variable mFocusChanged;
     std::unique_ptr<xcb_connection_t, Disconnect> mConnection;
     std::unique_ptr<X11Atoms> mAtoms;
     std::uint32_t mRoot = 0;
+    std::uint32_t mClockWindow = 0; // an unmapped window of ours; its property changes tell the time
+    std::optional<std::uint32_t> mServerTime;
     std::optional<Target> mTarget;
     bool mSupportedStale = true;
     bool mWindowManagerActivates = false;
-    bool mActiveWindowStale = true;
-    std::uint32_t mActiveWindow = 0;
 };
 
 } // namespace Platform

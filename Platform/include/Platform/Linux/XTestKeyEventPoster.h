@@ -12,7 +12,8 @@ struct _XDisplay;
 namespace Platform {
 
 // Posts key events with the XTest extension on a private connection to $DISPLAY; the focused
-// window receives them. Without a display every post fails.
+// window receives them. A key down is sent together with the key up that follows it. Without a
+// display every post fails.
 class XTestKeyEventPoster final : public KeyEventPoster {
 public:
     XTestKeyEventPoster();

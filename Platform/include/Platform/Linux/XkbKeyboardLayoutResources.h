@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/KeyboardLayout.h"
+#include "Platform/Linux/X11EventSource.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,14 +16,18 @@ struct xkb_keymap;
 namespace Platform {
 
 // The live XKB keymap of the core keyboard on $DISPLAY as classic layout resources. The layout id
-// follows the server's keymap and group notifications, read without blocking on each query.
-class XkbKeyboardLayoutResources final : public KeyboardLayoutResources {
+// follows the server's keymap and group notifications, which processPendingEvents reads, so a
+// query costs no request while nothing changed.
+class XkbKeyboardLayoutResources final : public KeyboardLayoutResources, public X11EventSource {
 public:
     XkbKeyboardLayoutResources();
     ~XkbKeyboardLayoutResources() override;
 
     long GetScriptVariable(std::int16_t script, std::int16_t selector) override;
     std::optional<std::vector<std::uint8_t>> GetResource(std::uint32_t type, std::int16_t id) override;
+
+    int fileDescriptor() const override;
+    bool processPendingEvents() override;
 
 private:
     struct Disconnect {
@@ -37,7 +42,9 @@ private:
 
     bool connect();
     bool usable();
-    void drainEvents();
+    void handleQueuedEvents();
+    // event: one xcb_generic_event_t (an unnamed struct, so it cannot be declared here)
+    void handleEvent(const void* event);
     void readGroup();
     std::int16_t currentId() const;
 
