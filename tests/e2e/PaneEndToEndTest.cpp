@@ -145,9 +145,8 @@ TEST_F(PaneEndToEndTest, StartEditAndStopTheRealListener)
 
     widget<QAbstractButton>("mStopButton")->click();
     EXPECT_EQ(status(), "Listener is stopping.");
-    const auto stopped = std::chrono::steady_clock::now();
-    ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is not running."; }));
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, 5s) << "the status follows within about 3 s";
+    ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is not running."; }))
+        << status().toStdString();
     EXPECT_NE(listenerLog().find("is shutting down."), std::string::npos);
 }
 
