@@ -5,8 +5,6 @@
 #include "LoadedPane.h"
 #include "MainJobRig.h"
 
-#include "Platform/Linux/ProcFsProcessList.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -15,7 +13,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -59,10 +56,7 @@ protected:
 
     void TearDown() override
     {
-        mPane.reset();
-        for (const auto& process : Platform::ProcFsProcessList().runningProcesses())
-            if (process.name == "CueboltListener")
-                kill(process.pid, SIGTERM);
+        mPane.reset(); // the rig ends a listener the pane left running
         if (mListenerLog >= 0)
             close(mListenerLog);
     }
