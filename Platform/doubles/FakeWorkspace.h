@@ -24,7 +24,7 @@ public:
 
     // Adds a running application and posts its will-launch notification.
     void launch(const std::string& name, const std::optional<std::string>& bundleIdentifier);
-    // Removes it and posts its did-terminate notification.
+    // Removes the earliest launched application of that name and posts its did-terminate notification.
     void terminate(const std::string& name);
 
     std::vector<std::string> launchRequests() const;

@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 // The built listener driving the stand-in GarageBand window from MIDI, on private Xvfb, jackd and
 // session bus; the test talks to it as the pane would, over the bus and the preference file.
+#include "LiveKeymap.h"
 #include "MainJobRig.h"
 
 #include "DefaultMappings.h"
@@ -10,6 +11,7 @@
 #include "Platform/Linux/FilePreferenceStore.h"
 
 #include <QCoreApplication>
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -24,8 +26,6 @@ namespace {
 
 const std::string kPaneID = "com.plexwerk.cueboltprefpane";
 const std::string kListenerID = MainJobRig::listenerBundleIdentifier();
-
-enum XKey { kZ = 52, kLeft = 113, kSpace = 65, kRight = 114, kYPosition = 29 };
 
 template <class Condition> bool waitWithEvents(std::chrono::milliseconds timeout, Condition condition)
 {
@@ -50,10 +50,12 @@ protected:
 
     void send(std::vector<std::vector<std::uint8_t>> messages) { mRig.sender().send(messages); }
 
-    // The next key events' X key codes, press and release for each expected key.
-    void expectKeys(std::vector<int> keys)
+    // The next key events: press and release of the key that carries each keysym on the live keymap.
+    void expectKeys(std::vector<unsigned long> keysyms)
     {
-        for (int key : keys) {
+        for (unsigned long keysym : keysyms) {
+            const int key = xKeyCodeOf(keysym);
+            ASSERT_NE(key, 0) << "no key carries keysym " << keysym;
             for (bool press : {true, false}) {
                 const auto event = mRig.nextKeyEvent();
                 ASSERT_TRUE(event) << "no key event for X key " << key;
@@ -67,7 +69,7 @@ protected:
     void expectNothingBeforeMarker()
     {
         send({{0xF0, 0x7D, 0x04, 0xF7}});
-        expectKeys({kRight});
+        expectKeys({XK_Right});
     }
 
     MainJobRig mRig;
@@ -77,9 +79,9 @@ protected:
 TEST_F(MainJobTest, PlayStopWithAndWithoutEndByte)
 {
     send({{0xF0, 0x7D, 0x03, 0xF7}});
-    expectKeys({kSpace});
+    expectKeys({XK_space});
     send({{0xF0, 0x7D, 0x03}});
-    expectKeys({kSpace});
+    expectKeys({XK_space});
     send({{0xF0, 0x7D, 0x03, 0xF7, 0xF7}});
     expectNothingBeforeMarker();
 }
@@ -87,7 +89,7 @@ TEST_F(MainJobTest, PlayStopWithAndWithoutEndByte)
 TEST_F(MainJobTest, OnePacketListOfThreeMessagesActsInOrder)
 {
     send({{0xF0, 0x7D, 0x01, 0xF7}, {0xF0, 0x7D, 0x02, 0xF7}, {0xF0, 0x7D, 0x01, 0xF7}});
-    expectKeys({kZ, kLeft, kZ});
+    expectKeys({XK_z, XK_Left, XK_z});
 }
 
 TEST_F(MainJobTest, NothingWhileGarageBandDoesNotRunAndDispatchAgainOnceItStarts)
@@ -110,7 +112,7 @@ TEST_F(MainJobTest, NothingWhileGarageBandDoesNotRunAndDispatchAgainOnceItStarts
         return event.has_value();
     });
     ASSERT_TRUE(event) << "no dispatch after GarageBand started again";
-    EXPECT_EQ(keycodeOf(*event), kSpace);
+    EXPECT_EQ(keycodeOf(*event), xKeyCodeOf(XK_space));
 }
 
 TEST_F(MainJobTest, NewBytesFromThePreferencesWorkAfterPrefsChanged)
@@ -128,7 +130,7 @@ TEST_F(MainJobTest, NewBytesFromThePreferencesWorkAfterPrefsChanged)
     send({{0xF0, 0x7D, 0x03, 0xF7}});
     expectNothingBeforeMarker();
     send({{0xF0, 0x7D, 0x33, 0xF7}});
-    expectKeys({kSpace});
+    expectKeys({XK_space});
 }
 
 TEST_F(MainJobTest, QuitRequestAnnouncesLogsAndExitsCleanly)
@@ -169,7 +171,7 @@ TEST_F(MainJobTest, SourcesThatComeAndGoAreConnectedAndDropped)
     JackSysexSender late("late-controller");
     ASSERT_TRUE(waitWithEvents(10s, [&] { return late.isConnectedTo(MainJobRig::listenerInputPort()); }));
     late.send({{0xF0, 0x7D, 0x02, 0xF7}});
-    expectKeys({kLeft});
+    expectKeys({XK_Left});
 
     const auto connected = late.connectionsOf(MainJobRig::listenerInputPort());
     EXPECT_EQ(connected, (std::vector<std::string>{"CBMIDI:Cuebolt", "late-controller:out"}));
@@ -181,12 +183,14 @@ TEST_F(MainJobTest, SourcesThatComeAndGoAreConnectedAndDropped)
 
 TEST_F(MainJobTest, GoToStartPressesTheKeyThatTypesZOnAGermanLayout)
 {
+    const int usZ = xKeyCodeOf(XK_z);
     ChildProcess setxkbmap({"setxkbmap", "de"});
     int status = 0;
     ASSERT_TRUE(setxkbmap.waitForExit(10000, &status));
     ASSERT_EQ(status, 0);
+    ASSERT_NE(xKeyCodeOf(XK_z), usZ) << "the German layout puts z on another key";
     send({{0xF0, 0x7D, 0x01, 0xF7}});
-    expectKeys({kYPosition});
+    expectKeys({XK_z});
 }
 
 } // namespace

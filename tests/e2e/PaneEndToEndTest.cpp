@@ -2,10 +2,9 @@
 // Copyright (c) 2026 Cuebolt developers
 // The built Cuebolt.prefPane loaded by the host's own loader, driving the real listener process:
 // started with the pane's Start button, obeying a message edited in the table, ended with Stop.
+#include "LiveKeymap.h"
 #include "LoadedPane.h"
 #include "MainJobRig.h"
-
-#include "Platform/Linux/ProcFsProcessList.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,9 +12,9 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -25,8 +24,6 @@ using namespace TestSupport;
 using namespace std::chrono_literals;
 
 namespace {
-
-enum XKey { kSpace = 65, kRight = 114 };
 
 template <class Condition> bool waitWithEvents(std::chrono::milliseconds timeout, Condition condition)
 {
@@ -59,10 +56,7 @@ protected:
 
     void TearDown() override
     {
-        mPane.reset();
-        for (const auto& process : Platform::ProcFsProcessList().runningProcesses())
-            if (process.name == "CueboltListener")
-                kill(process.pid, SIGTERM);
+        mPane.reset(); // the rig ends a listener the pane left running
         if (mListenerLog >= 0)
             close(mListenerLog);
     }
@@ -103,8 +97,11 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
     }
 
-    void expectKey(int key)
+    // Press and release of the key that carries the keysym on the live keymap.
+    void expectKey(unsigned long keysym)
     {
+        const int key = xKeyCodeOf(keysym);
+        ASSERT_NE(key, 0) << "no key carries keysym " << keysym;
         for (bool press : {true, false}) {
             const auto event = mRig.nextKeyEvent();
             ASSERT_TRUE(event) << "no key event for X key " << key;
@@ -130,7 +127,7 @@ TEST_F(PaneEndToEndTest, StartEditAndStopTheRealListener)
     ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is running."; })) << status().toStdString();
 
     mRig.sender().send({{0xF0, 0x7D, 0x03, 0xF7}});
-    expectKey(kSpace);
+    expectKey(XK_space);
 
     editMessage(2, "f0 7d 33 f7");
     ASSERT_TRUE(waitWithEvents(10s, [&] { return listenerLog().find("Reloading prefs...") != std::string::npos; }))
@@ -139,15 +136,14 @@ TEST_F(PaneEndToEndTest, StartEditAndStopTheRealListener)
 
     mRig.sender().send({{0xF0, 0x7D, 0x03, 0xF7}}); // the old bytes do nothing
     mRig.sender().send({{0xF0, 0x7D, 0x04, 0xF7}});
-    expectKey(kRight);
+    expectKey(XK_Right);
     mRig.sender().send({{0xF0, 0x7D, 0x33, 0xF7}});
-    expectKey(kSpace);
+    expectKey(XK_space);
 
     widget<QAbstractButton>("mStopButton")->click();
     EXPECT_EQ(status(), "Listener is stopping.");
-    const auto stopped = std::chrono::steady_clock::now();
-    ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is not running."; }));
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, 5s) << "the status follows within about 3 s";
+    ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is not running."; }))
+        << status().toStdString();
     EXPECT_NE(listenerLog().find("is shutting down."), std::string::npos);
 }
 

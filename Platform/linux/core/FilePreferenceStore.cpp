@@ -45,7 +45,7 @@ FilePreferenceStore::FilePreferenceStore(fs::path directory) : mDirectory(std::m
 
 fs::path FilePreferenceStore::defaultDirectory()
 {
-    // The base directory specification ignores a relative $XDG_CONFIG_HOME.
+    // The XDG Base Directory Specification ignores a relative $XDG_CONFIG_HOME.
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
         return fs::path(config) / "preferences";
     return fs::path(homeDirectory()) / ".config" / "preferences";

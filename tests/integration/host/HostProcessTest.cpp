@@ -131,7 +131,7 @@ TEST_F(HostProcessTest, RejectsWhatItCannotDo)
 // A pane that cannot be shown: the host says which pane and what failed, and keeps running.
 struct BrokenPane {
     const char* name;
-    PaneSpec spec;
+    PaneBundleOptions bundle;
     const char* failure;
 };
 
@@ -146,7 +146,7 @@ TEST_P(BrokenPaneTest, IsLoggedAndTheHostKeepsRunning)
 {
     const BrokenPane& broken = GetParam();
     const fs::path pane =
-        broken.spec.name.empty() ? scratch() / "Absent.prefPane" : makePane(scratch(), broken.spec);
+        broken.bundle.name.empty() ? scratch() / "Absent.prefPane" : makePane(scratch(), broken.bundle);
     auto host = startHost({pane.string()});
     const auto line = host->waitForLine("cannot load the preference pane " + pane.string() + ": ", 10s);
     ASSERT_TRUE(line) << output(*host);

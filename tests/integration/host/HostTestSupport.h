@@ -82,7 +82,7 @@ inline std::string output(const TestSupport::CapturedProcess& process)
 
 // Name.prefPane with the given Info.plist entries (none left out when empty) and, unless told
 // otherwise, the test plug-in under the name CFBundleExecutable gives.
-struct PaneSpec {
+struct PaneBundleOptions {
     std::string name;
     std::string principalClass = "TestPane";
     std::string executable = "TestPane";
@@ -90,24 +90,25 @@ struct PaneSpec {
     bool withInfo = true;
 };
 
-inline fs::path makePane(const fs::path& folder, const PaneSpec& spec)
+inline fs::path makePane(const fs::path& folder, const PaneBundleOptions& options)
 {
-    const fs::path bundle = folder / (spec.name + ".prefPane");
+    const fs::path bundle = folder / (options.name + ".prefPane");
     fs::create_directories(bundle / "Contents" / "MacOS");
-    if (spec.withInfo) {
-        Platform::PlistDictionary info{{"CFBundleName", spec.name}};
-        if (!spec.principalClass.empty())
-            info.emplace("NSPrincipalClass", spec.principalClass);
-        if (!spec.executable.empty())
-            info.emplace("CFBundleExecutable", spec.executable);
+    if (options.withInfo) {
+        Platform::PlistDictionary info{{"CFBundleName", options.name}};
+        if (!options.principalClass.empty())
+            info.emplace("NSPrincipalClass", options.principalClass);
+        if (!options.executable.empty())
+            info.emplace("CFBundleExecutable", options.executable);
         const auto bytes =
             Platform::serializePropertyList(Platform::PlistValue(info), Platform::PlistFormat::Xml);
         std::ofstream(bundle / "Contents" / "Info.plist", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    if (spec.withPlugin && !spec.executable.empty())
+    if (options.withPlugin && !options.executable.empty())
         fs::copy_file(testPane / "Contents" / "MacOS" / "TestPane",
-                      bundle / "Contents" / "MacOS" / spec.executable, fs::copy_options::overwrite_existing);
+                      bundle / "Contents" / "MacOS" / options.executable,
+                      fs::copy_options::overwrite_existing);
     return bundle;
 }
 

@@ -2,8 +2,10 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "Platform/Linux/XTestKeyEventPoster.h"
 #include "CapturingLog.h"
+#include "LiveKeymap.h"
 #include "StandinTarget.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +20,7 @@ namespace {
 
 using namespace Platform;
 using TestSupport::StandinTarget;
+using TestSupport::xKeyCodeOf;
 
 // The stand-in installed the way the real application is, so the name cannot matter.
 class StandinBundle {
@@ -58,8 +61,8 @@ struct PostedKey {
     const char* name;
     CGCharCode character;
     CGKeyCode virtualKey;
-    int xKeyCode;
-    const char* keysym;
+    unsigned long keysym;
+    const char* keysymName;
 };
 
 void PrintTo(const PostedKey& key, std::ostream* out)
@@ -78,19 +81,19 @@ TEST_P(XTestKeyEventPosterKeys, FocusedWindowReceivesPressThenRelease)
 
     const auto press = mTarget.waitForLine([](const std::string& line) { return line.rfind("Key", 0) == 0; });
     ASSERT_TRUE(press);
-    EXPECT_TRUE(isEvent(*press, "KeyPress", key.xKeyCode)) << *press;
-    EXPECT_NE(press->find(std::string(" keysym=") + key.keysym + " "), std::string::npos) << *press;
+    EXPECT_TRUE(isEvent(*press, "KeyPress", xKeyCodeOf(key.keysym))) << *press;
+    EXPECT_NE(press->find(std::string(" keysym=") + key.keysymName + " "), std::string::npos) << *press;
     const auto release =
         mTarget.waitForLine([](const std::string& line) { return line.rfind("Key", 0) == 0; });
     ASSERT_TRUE(release);
-    EXPECT_TRUE(isEvent(*release, "KeyRelease", key.xKeyCode)) << *release;
+    EXPECT_TRUE(isEvent(*release, "KeyRelease", xKeyCodeOf(key.keysym))) << *release;
 }
 
 INSTANTIATE_TEST_SUITE_P(TransportKeys, XTestKeyEventPosterKeys,
-                         testing::Values(PostedKey{"Space", 0x20, 49, 65, "space"},
-                                         PostedKey{"Left", 0, 123, 113, "Left"},
-                                         PostedKey{"Right", 0, 124, 114, "Right"},
-                                         PostedKey{"CapitalZ", 0x5A, 6, 52, "z"}),
+                         testing::Values(PostedKey{"Space", 0x20, 49, XK_space, "space"},
+                                         PostedKey{"Left", 0, 123, XK_Left, "Left"},
+                                         PostedKey{"Right", 0, 124, XK_Right, "Right"},
+                                         PostedKey{"CapitalZ", 0x5A, 6, XK_z, "z"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(XTestKeyEventPosterTest, UnknownVirtualKeyPostsNothing)
@@ -105,13 +108,14 @@ TEST_F(XTestKeyEventPosterTest, UnknownVirtualKeyPostsNothing)
     mPoster.CGPostKeyboardEvent(0x20, 49, false);
     const auto next = mTarget.waitForLine([](const std::string& line) { return line.rfind("Key", 0) == 0; });
     ASSERT_TRUE(next);
-    EXPECT_TRUE(isEvent(*next, "KeyPress", 65)) << *next;
+    EXPECT_TRUE(isEvent(*next, "KeyPress", xKeyCodeOf(XK_space))) << *next;
 }
 
 TEST_F(XTestKeyEventPosterTest, ThreadsPostingAtOnceLoseNoEvent)
 {
     constexpr int kPresses = 25;
-    const std::vector<std::pair<CGKeyCode, int>> keys = {{0, 38}, {1, 39}, {2, 40}, {3, 41}}; // A S D F
+    const std::vector<std::pair<CGKeyCode, unsigned long>> keys = {
+        {0, XK_a}, {1, XK_s}, {2, XK_d}, {3, XK_f}};
     std::vector<std::thread> threads;
     for (const auto& key : keys)
         threads.emplace_back([this, vk = key.first] {
@@ -133,7 +137,7 @@ TEST_F(XTestKeyEventPosterTest, ThreadsPostingAtOnceLoseNoEvent)
         ++total;
     }
     for (const auto& key : keys)
-        EXPECT_EQ(presses[key.second], kPresses) << key.second;
+        EXPECT_EQ(presses[xKeyCodeOf(key.second)], kPresses) << key.second;
 }
 
 TEST(XTestKeyEventPosterWithoutDisplay, FailsEveryPostAndSaysWhy)

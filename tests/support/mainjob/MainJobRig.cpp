@@ -2,6 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "MainJobRig.h"
 
+#include "Platform/Linux/ProcFsProcessList.h"
+
 #include <jack/jack.h>
 
 #include <X11/Xlib.h>
@@ -9,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <unistd.h>
 
@@ -51,6 +54,24 @@ template <class Condition> bool pollUntil(std::chrono::milliseconds timeout, Con
     return true;
 }
 
+bool environmentHolds(pid_t pid, const std::string& entry)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    for (std::string line; std::getline(in, line, '\0');)
+        if (line == entry)
+            return true;
+    return false;
+}
+
+// Gone, or a zombie its new parent has yet to reap.
+bool ended(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat(std::istreambuf_iterator<char>(in), {});
+    const auto afterName = stat.rfind(") ");
+    return afterName == std::string::npos || stat.compare(afterName + 2, 1, "Z") == 0;
+}
+
 } // namespace
 
 std::string MainJobRig::listenerExecutable() { return CUEBOLT_LISTENER_EXECUTABLE; }
@@ -85,6 +106,7 @@ MainJobRig::~MainJobRig()
         mListener->waitForExit(std::chrono::seconds(10));
     }
     mListener.reset();
+    endListenersStartedOnTheBus();
     mTarget.reset();
     mBus.reset();
     mJack.reset();
@@ -134,6 +156,20 @@ CapturedProcess& MainJobRig::startListener()
 bool MainJobRig::waitForListenerStart(std::chrono::milliseconds timeout)
 {
     return mListener && mListener->waitForLine("has started up.", timeout).has_value();
+}
+
+void MainJobRig::endListenersStartedOnTheBus()
+{
+    if (!mBus)
+        return;
+    const std::string ourBus = "DBUS_SESSION_BUS_ADDRESS=" + mBus->address();
+    for (const auto& process : Platform::ProcFsProcessList().runningProcesses()) {
+        if (process.name != "CueboltListener" || !environmentHolds(process.pid, ourBus))
+            continue;
+        kill(process.pid, SIGTERM);
+        if (!pollUntil(std::chrono::seconds(10), [&] { return ended(process.pid); }))
+            kill(process.pid, SIGKILL);
+    }
 }
 
 JackSysexSender& MainJobRig::sender()

@@ -57,6 +57,10 @@ public:
 
 private:
     std::filesystem::path makeGarageBandBundle();
+    // Ends, by process id, the listeners started besides startListener (the pane's Start button
+    // launches one that is no child of ours): those whose environment names the rig's private
+    // session bus, which no process of another session or test carries.
+    void endListenersStartedOnTheBus();
 
     Options mOptions;
     std::filesystem::path mScratch;

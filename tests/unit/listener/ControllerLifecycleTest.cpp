@@ -141,8 +141,16 @@ TEST_F(ListenerTest, GarageBandTrackingFollowsTheBundleIdentifier)
 
     mWorkspace.terminate("GarageBand");
     EXPECT_FALSE(controller->garageBandRunningFlag());
+
+    // Another application that is also named GarageBand is not followed, neither its launch nor its end.
+    mWorkspace.launch("GarageBand", "com.example.garageband");
+    EXPECT_FALSE(controller->garageBandRunningFlag()) << "a launch under another bundle identifier";
     mWorkspace.launch("GarageBand", "com.apple.garageband");
     EXPECT_TRUE(controller->garageBandRunningFlag());
+    mWorkspace.terminate("GarageBand"); // the earlier launched: com.example.garageband
+    EXPECT_TRUE(controller->garageBandRunningFlag()) << "an end under another bundle identifier";
+    mWorkspace.terminate("GarageBand");
+    EXPECT_FALSE(controller->garageBandRunningFlag());
 }
 
 TEST_F(ListenerTest, GarageBandAtStartIsFoundByNameOnly)

@@ -24,10 +24,13 @@ TEST_F(ListenerTest, ReloadsNeverLeaveTheReceiveThreadWithAPartialList)
     std::atomic<bool> done = false;
     constexpr int kReloads = 1000;
 
+    std::size_t sent = 0; // read after the join
     std::thread receiver([&] {
         const auto packet = MIDIPacketList::withPackets({{0xF0, 0x7D, 0x03, 0xF7}});
-        while (!done.load())
+        while (!done.load()) {
             mMIDI.inject(source, packet);
+            ++sent;
+        }
     });
     for (int i = 0; i < kReloads; ++i) {
         storeMappings(i % 2 ? listA : listB);
@@ -36,10 +39,10 @@ TEST_F(ListenerTest, ReloadsNeverLeaveTheReceiveThreadWithAPartialList)
     done = true;
     receiver.join();
 
-    // Every packet found either list whole: one key press, space or Z, never none or another key.
+    // Every packet found either list whole: exactly one key press each, space or Z, never none or two.
     const auto events = mKeys.events();
-    ASSERT_FALSE(events.empty());
-    ASSERT_EQ(events.size() % 2, 0u);
+    ASSERT_GT(sent, 0u);
+    ASSERT_EQ(events.size(), 2 * sent) << "packets sent: " << sent;
     for (std::size_t i = 0; i < events.size(); i += 2) {
         EXPECT_TRUE(events[i].keyChar == 0x20 || events[i].keyChar == 'Z') << i;
         EXPECT_EQ(events[i + 1].keyChar, events[i].keyChar);
