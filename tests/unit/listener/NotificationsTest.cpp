@@ -4,6 +4,8 @@
 
 #include "DefaultMappings.h"
 
+#include <set>
+
 using namespace Platform;
 
 namespace {
@@ -32,8 +34,10 @@ TEST_F(ListenerTest, MessagesAddressedToAnotherIdentifierDoNotArrive)
 {
     auto controller = makeAwakeController();
     mLog.clear();
-    for (const char* name : {"Cuebolt prefs changed", "Cuebolt listener quit request", "CBListenerVersionRequest"})
-        mDistributed.postNotificationName(name, std::string("com.plexwerk.cueboltprefpane"), std::nullopt, true);
+    for (const char* name :
+         {"Cuebolt prefs changed", "Cuebolt listener quit request", "CBListenerVersionRequest"})
+        mDistributed.postNotificationName(name, std::string("com.plexwerk.cueboltprefpane"), std::nullopt,
+                                          true);
     EXPECT_TRUE(mLog.lines().empty());
     EXPECT_EQ(mApplication.terminateCount(), 0);
     EXPECT_EQ(posted().size(), 3u) << "only the three posts themselves";
@@ -57,8 +61,9 @@ class VersionReplyTest : public ListenerTest, public ::testing::WithParamInterfa
 TEST_P(VersionReplyTest, OneReplyAddressedToThePane)
 {
     const bool insidePane = GetParam();
-    auto listener = insidePane ? installInsidePane()
-                               : makeBundle(mTemp.path() / "Applications/CueboltListener.app", kListenerID, "2.5b");
+    auto listener = insidePane
+                        ? installInsidePane()
+                        : makeBundle(mTemp.path() / "Applications/CueboltListener.app", kListenerID, "2.5b");
     auto controller = makeController(listener);
     controller->awakeFromNib();
     const auto before = posted().size();
@@ -82,7 +87,8 @@ TEST_F(ListenerTest, UnregisteringStopsAllFiveNotifications)
     auto controller = makeAwakeController();
     controller->unregisterForNotifications();
     mLog.clear();
-    for (const char* name : {"Cuebolt prefs changed", "Cuebolt listener quit request", "CBListenerVersionRequest"})
+    for (const char* name :
+         {"Cuebolt prefs changed", "Cuebolt listener quit request", "CBListenerVersionRequest"})
         mDistributed.postNotificationName(name, kListenerID, std::nullopt, true);
     mWorkspace.terminate("GarageBand");
     EXPECT_TRUE(mLog.lines().empty());
@@ -91,27 +97,52 @@ TEST_F(ListenerTest, UnregisteringStopsAllFiveNotifications)
     EXPECT_EQ(posted().size(), 3u);
 }
 
-TEST_F(ListenerTest, SetupChangesRebuildConnectionsFromScratch)
+TEST_F(ListenerTest, SetupChangesKeepWhatStillStands)
 {
     auto controller = makeController();
     controller->awakeFromNib();
     EXPECT_TRUE(controller->connectedSources().empty()) << "nothing is connected before the platform reports";
 
-    mMIDI.deliverNotification();
+    // The connect and disconnect calls each setup change makes.
+    std::size_t seen = 0;
+    const auto connectionCallsOf = [&](std::int32_t messageID) {
+        mMIDI.deliverNotification(messageID);
+        std::vector<std::string> made;
+        const auto calls = mMIDI.calls();
+        for (std::size_t i = seen; i < calls.size(); ++i)
+            if (calls[i].starts_with("Connect ") || calls[i].starts_with("Disconnect "))
+                made.push_back(calls[i]);
+        seen = calls.size();
+        return made;
+    };
+    const auto connected = [&] {
+        const auto& list = controller->connectedSources();
+        return std::set<Platform::MIDIEndpointRef>(list.begin(), list.end());
+    };
+
+    connectionCallsOf(Platform::kMIDIMsgSetupChanged);
     ASSERT_EQ(controller->connectedSources().size(), 1u);
-    EXPECT_EQ(mMIDI.nameOf(controller->connectedSources()[0]), "Cuebolt") << "our own source is connected too";
+    const auto own = controller->connectedSources()[0];
+    EXPECT_EQ(mMIDI.nameOf(own), "Cuebolt") << "our own source is connected too";
 
     const auto keyboard = mMIDI.addSource("USB Keyboard");
-    mMIDI.deliverNotification(2); // another message id changes nothing
-    EXPECT_EQ(controller->connectedSources().size(), 1u);
-    mMIDI.deliverNotification();
-    EXPECT_EQ(mMIDI.connectedSources().size(), 2u);
-    EXPECT_EQ(controller->connectedSources().back(), keyboard);
+    EXPECT_TRUE(connectionCallsOf(2).empty()) << "another message id changes nothing";
+    const auto pads = mMIDI.addSource("Pads");
+    EXPECT_EQ(
+        connectionCallsOf(Platform::kMIDIMsgSetupChanged),
+        (std::vector<std::string>{"Connect " + std::to_string(keyboard), "Connect " + std::to_string(pads)}));
+    EXPECT_EQ(connected(), (std::set{own, keyboard, pads}));
+
+    EXPECT_TRUE(connectionCallsOf(Platform::kMIDIMsgSetupChanged).empty())
+        << "nothing changed, nothing touched";
 
     mMIDI.removeSource(keyboard);
-    mMIDI.deliverNotification();
-    EXPECT_EQ(controller->connectedSources().size(), 1u);
-    EXPECT_EQ(mMIDI.connectedSources().count(keyboard), 0u);
+    const auto synth = mMIDI.addSource("Synth");
+    EXPECT_EQ(connectionCallsOf(Platform::kMIDIMsgSetupChanged),
+              (std::vector<std::string>{"Disconnect " + std::to_string(keyboard),
+                                        "Connect " + std::to_string(synth)}));
+    EXPECT_EQ(connected(), (std::set{own, pads, synth}));
+    EXPECT_EQ(mMIDI.connectedSources(), (std::set{own, pads, synth}));
 }
 
 struct MIDIFailureCase {
@@ -131,15 +162,17 @@ TEST_P(MIDIFailureTest, AFailedStepStopsTheSetupAndTheListenerRunsOn)
     EXPECT_EQ(mMIDI.calls(), GetParam().calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Setup, MIDIFailureTest,
-    ::testing::Values(MIDIFailureCase{"Client", &Doubles::FakeMIDIServices::failClientCreate, {"ClientCreate CBMIDI"}},
-                      MIDIFailureCase{"Source",
-                                      &Doubles::FakeMIDIServices::failSourceCreate,
-                                      {"ClientCreate CBMIDI", "SourceCreate Cuebolt"}},
-                      MIDIFailureCase{"Port",
-                                      &Doubles::FakeMIDIServices::failPortCreate,
-                                      {"ClientCreate CBMIDI", "SourceCreate Cuebolt", "InputPortCreate Input port"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Setup, MIDIFailureTest,
+                         ::testing::Values(MIDIFailureCase{"Client",
+                                                           &Doubles::FakeMIDIServices::failClientCreate,
+                                                           {"ClientCreate CBMIDI"}},
+                                           MIDIFailureCase{"Source",
+                                                           &Doubles::FakeMIDIServices::failSourceCreate,
+                                                           {"ClientCreate CBMIDI", "SourceCreate Cuebolt"}},
+                                           MIDIFailureCase{"Port",
+                                                           &Doubles::FakeMIDIServices::failPortCreate,
+                                                           {"ClientCreate CBMIDI", "SourceCreate Cuebolt",
+                                                            "InputPortCreate Input port"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
