@@ -168,10 +168,8 @@ void Client::portRenamed(jack_port_id_t, const char*, const char*, void* self)
 void Client::serverShutDown(jack_status_t, const char* reason, void* self)
 {
     auto* client = static_cast<Client*>(self);
-    client->mServerGone = true;
-    NSLog("the JACK server '" + serverName() + "' shut down (" +
-          (reason != nullptr ? reason : "no reason given") +
-          "); MIDI input has stopped; restart the program once the server runs again");
+    client->mShutdownReason = reason != nullptr ? reason : "no reason given";
+    client->mServerGone.store(true, std::memory_order_release);
     client->changed();
 }
 
