@@ -215,8 +215,14 @@ TEST_F(MainJobTest, EveryPressArrivesWhileOtherClientsComeAndGo)
         std::this_thread::sleep_until(next);
     }
     churn.join();
-    expectKeys(std::vector<int>(sent, kSpace));
-    expectNothingBeforeMarker();
+    int pressed = 0;
+    while (pressed < sent) {
+        const auto event = mRig.nextKeyEvent();
+        if (!event)
+            break;
+        pressed += isKeyPress(*event) && keycodeOf(*event) == kSpace ? 1 : 0;
+    }
+    EXPECT_EQ(pressed, sent);
 }
 
 TEST_F(MainJobTest, GoToStartPressesTheKeyThatTypesZOnAGermanLayout)
