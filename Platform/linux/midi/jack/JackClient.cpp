@@ -34,7 +34,7 @@ std::unique_ptr<Client> Client::open(const std::string& clientName, EventQueue& 
     jack_client_t* client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
     if (client == nullptr) {
         NSLog("cannot reach the JACK server '" + serverName() + "' (status " + std::to_string(status) +
-              "); start it, or quit JACK so that the ALSA sequencer is used");
+              ")");
         return nullptr;
     }
     return std::unique_ptr<Client>(new Client(client, queue));
