@@ -63,8 +63,9 @@ private:
     std::unique_ptr<ChildProcess> mServer;
 };
 
-// jackd -d dummy under a unique server name; sets JACK_DEFAULT_SERVER. The first one of a process
-// moves it to a /dev/shm of its own (see PrivateSharedMemory.h).
+// jackd -d dummy under a unique server name; sets JACK_DEFAULT_SERVER. Synchronous, so that on a
+// loaded machine a late client delays the cycle instead of losing the cycle's events. The first one
+// of a process moves it to a /dev/shm of its own (see PrivateSharedMemory.h).
 class PrivateJackServer {
 public:
     static constexpr unsigned sampleRate = 48000;
