@@ -69,8 +69,9 @@ void CBController::MIDIConnectToSources()
         const MIDIEndpointRef source = mServices.midi.MIDIGetSource(i);
         if (std::find(mMIDISources.begin(), mMIDISources.end(), source) != mMIDISources.end())
             continue; // reconnecting a standing connection would lose what it carries meanwhile
-        mServices.midi.MIDIPortConnectSource(mMIDIInPort, source, nullptr);
-        mMIDISources.push_back(source);
+        // A source that refused is left out, so that the next setup change tries it again.
+        if (mServices.midi.MIDIPortConnectSource(mMIDIInPort, source, nullptr) == noErr)
+            mMIDISources.push_back(source);
     }
 }
 

@@ -200,6 +200,34 @@ TEST_F(JackMIDIServicesTest, OnlyANewListOfSourcesIsASetupChange)
     EXPECT_EQ(notifications.setupChanges(), changes + 2) << "only the source's arrival and departure";
 }
 
+TEST_F(JackMIDIServicesTest, ASourceListedBeforeItsClientIsActiveIsReportedAgainOnceItIs)
+{
+    startListening();
+    jack_status_t status{};
+    jack_client_t* late = jack_client_open("late", JackNoStartServer, &status);
+    ASSERT_NE(late, nullptr);
+    ASSERT_NE(jack_port_register(late, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0), nullptr);
+    // Another source's arrival lists the inactive client's port too; connecting to it fails.
+    int changes = notifications.setupChanges();
+    JackTestWriter keyboard("keyboard");
+    ASSERT_TRUE(pollUntil([&] { return notifications.setupChanges() > changes; }));
+    const auto connectEverySource = [this] {
+        int refused = 0;
+        for (MIDIEndpointRef source : sources())
+            refused += services.MIDIPortConnectSource(inputPort, source, nullptr) != 0 ? 1 : 0;
+        return refused;
+    };
+    ASSERT_EQ(sources().size(), 3u);
+    ASSERT_EQ(connectEverySource(), 1);
+
+    changes = notifications.setupChanges();
+    ASSERT_EQ(jack_activate(late), 0);
+    EXPECT_TRUE(pollUntil([&] { return notifications.setupChanges() > changes; }))
+        << "the same list, but the refused source can be connected now";
+    EXPECT_EQ(connectEverySource(), 0);
+    jack_client_close(late);
+}
+
 TEST_F(JackMIDIServicesTest, OversizedSysexNeverArrivesCutShort)
 {
     startListening();

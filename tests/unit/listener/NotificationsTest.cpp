@@ -139,6 +139,17 @@ TEST_F(ListenerTest, SetupChangesKeepWhatStillStands)
                                         "Connect " + std::to_string(synth)}));
     EXPECT_EQ(connected(), (std::set{own, pads, synth}));
     EXPECT_EQ(mMIDI.connectedSources(), (std::set{own, pads, synth}));
+
+    // A source that refuses the connection is tried again at the next change, and only it.
+    const auto sleepy = mMIDI.addSource("Not yet active");
+    mMIDI.refuseConnection.insert(sleepy);
+    EXPECT_EQ(connectionCallsOf(Platform::kMIDIMsgSetupChanged),
+              std::vector<std::string>{"Connect " + std::to_string(sleepy)});
+    EXPECT_EQ(connected(), (std::set{own, pads, synth}));
+    mMIDI.refuseConnection.clear();
+    EXPECT_EQ(connectionCallsOf(Platform::kMIDIMsgSetupChanged),
+              std::vector<std::string>{"Connect " + std::to_string(sleepy)});
+    EXPECT_EQ(connected(), (std::set{own, pads, synth, sleepy}));
 }
 
 struct MIDIFailureCase {

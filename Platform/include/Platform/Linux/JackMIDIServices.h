@@ -31,7 +31,9 @@ class Receiver;
 // port buffer (about 32 KiB) at the sender, so a 64 KiB message never arrives; an event that finds
 // the receive queue full is dropped, counted and logged.
 //
-// A setup change is reported only when the list of sources changed, or the server went away.
+// A setup change is reported only when the list of sources changed, the server went away, or a
+// source refused its connection since the last report (a client's ports are listed before the
+// client is active, and reported again when it becomes active).
 //
 // Create, call and destroy on the main thread.
 class JackMIDIServices final : public MIDIServices {
@@ -62,8 +64,7 @@ public:
     std::uint64_t droppedEventCount() const;
 
 private:
-    // The notifier's proc: passes a change on only when the list of sources differs from the one
-    // last reported, or the server has gone.
+    // The notifier's proc: passes a change on only when it is one (see above).
     static void graphChanged(const MIDINotification* message, void* self);
     bool isOurClient(MIDIClientRef client) const;
     void updateDeliveredConnRefCon();
@@ -81,6 +82,7 @@ private:
     void* mNotifyRefCon = nullptr;
     std::vector<std::string> mReportedSources; // sorted
     bool mReportedServerGone = false;
+    bool mConnectRefused = false;
 };
 
 } // namespace Platform

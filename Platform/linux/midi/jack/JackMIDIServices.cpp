@@ -104,8 +104,13 @@ OSStatus JackMIDIServices::MIDIPortConnectSource(MIDIPortRef port, MIDIEndpointR
     if (!mReceiver || port != kOurInputPortRef)
         return kMIDIInvalidPort;
     const std::optional<std::string> name = mSources->keyOf(source);
-    if (!name || !mClient->connectToInput(*name))
+    if (!name)
         return kMIDIUnknownEndpoint;
+    if (!mClient->connectToInput(*name)) {
+        // Its client is not active yet, most likely: activating reports the ports again.
+        mConnectRefused = true;
+        return kMIDIUnknownEndpoint;
+    }
     mConnRefCons[source] = connRefCon;
     updateDeliveredConnRefCon();
     return noErr;
@@ -158,9 +163,12 @@ void JackMIDIServices::graphChanged(const MIDINotification* message, void* self)
     std::vector<std::string> sources = services->mClient->midiSources();
     std::sort(sources.begin(), sources.end());
     const bool gone = services->mClient->serverGone();
-    // Clients and ports that are not sources come and go all the time; only a new list is a change.
-    if (sources == services->mReportedSources && gone == services->mReportedServerGone)
+    // Clients and ports that are not sources come and go all the time; only a new list is a change,
+    // or any change after a source refused its connection, so that the client tries it again.
+    if (sources == services->mReportedSources && gone == services->mReportedServerGone &&
+        !services->mConnectRefused)
         return;
+    services->mConnectRefused = false;
     services->mReportedSources = std::move(sources);
     services->mReportedServerGone = gone;
     if (services->mNotifyProc != nullptr)
@@ -198,6 +206,7 @@ void JackMIDIServices::tearDown()
     mDeliveredConnRefCon = nullptr;
     mReportedSources.clear();
     mReportedServerGone = false;
+    mConnectRefused = false;
 }
 
 } // namespace Platform
