@@ -14,8 +14,8 @@
 
 #include <atomic>
 #include <csignal>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 
 using namespace TestSupport;
 using namespace std::chrono_literals;

@@ -202,8 +202,9 @@ PrivateJackServer::PrivateJackServer(const std::string& name)
     usePrivateSharedMemory();
     setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
     setenv("JACK_NO_START_SERVER", "1", 1);
-    mServer = std::make_unique<ChildProcess>(std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-n", mName, "-d", "dummy", "-r",
-                                std::to_string(sampleRate), "-p", std::to_string(periodFrames)});
+    mServer = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-n", mName, "-d", "dummy", "-r",
+                                 std::to_string(sampleRate), "-p", std::to_string(periodFrames)});
     setenv("JACK_DEFAULT_SERVER", mName.c_str(), 1);
     jack_set_error_function([](const char*) {}); // the probes below fail until the server is up
     const auto deadline = Clock::now() + std::chrono::seconds(15);

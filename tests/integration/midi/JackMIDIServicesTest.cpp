@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <gtest/gtest.h>
 #include <jack/midiport.h>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {

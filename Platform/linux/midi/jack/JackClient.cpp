@@ -33,8 +33,7 @@ std::unique_ptr<Client> Client::open(const std::string& clientName, EventQueue& 
     jack_status_t status{};
     jack_client_t* client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
     if (client == nullptr) {
-        NSLog("cannot reach the JACK server '" + serverName() + "' (status " + std::to_string(status) +
-              ")");
+        NSLog("cannot reach the JACK server '" + serverName() + "' (status " + std::to_string(status) + ")");
         return nullptr;
     }
     return std::unique_ptr<Client>(new Client(client, queue));
