@@ -84,7 +84,9 @@ void ServerWatcher::readFolderEvents()
     while ((length = read(mInotify, buffer.data(), buffer.size())) > 0) {
         for (ssize_t offset = 0; offset < length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + offset);
-            if (event->len > 0 && std::string(event->name).starts_with(prefix))
+            // An overflowed queue may have lost the socket's event.
+            if ((event->mask & IN_Q_OVERFLOW) != 0 ||
+                (event->len > 0 && std::string(event->name).starts_with(prefix)))
                 serverSocket = true;
             offset += ssize_t(sizeof(inotify_event) + event->len);
         }
