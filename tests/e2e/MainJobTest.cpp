@@ -222,7 +222,7 @@ TEST_F(MainJobTest, EveryPressArrivesWhileOtherClientsComeAndGo)
             break;
         pressed += isKeyPress(*event) && keycodeOf(*event) == kSpace ? 1 : 0;
     }
-    EXPECT_EQ(pressed, sent);
+    EXPECT_EQ(pressed, sent) << testing::PrintToString(mRig.listener()->lines());
 }
 
 TEST_F(MainJobTest, GoToStartPressesTheKeyThatTypesZOnAGermanLayout)
