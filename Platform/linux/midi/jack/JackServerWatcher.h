@@ -24,7 +24,6 @@ public:
     // Also probes once from the event loop: the server may have come back before the watch began.
     void start();
     void stop();
-    bool watching() const { return mWatching; }
 
 private:
     void readFolderEvents();
