@@ -52,6 +52,7 @@ public:
     void MIDITearDown();
     void MIDIConnectToSources();
     void MIDIDisconnectFromSources();
+    void MIDIDisconnectFromGoneSources();
     void MIDIUpdateConnections();
     void midiReadProcWithPacketList(const Platform::MIDIPacketList* packetList, void* refCon,
                                     void* connRefCon);

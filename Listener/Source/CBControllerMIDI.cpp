@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
-// MIDI input: the client, the virtual source and the input port; connections rebuilt on every
-// setup change; each packet matched against the mappings and dispatched to a transport action.
+// MIDI input: the client, the virtual source and the input port; connections brought up to date on
+// every setup change; each packet matched against the mappings and dispatched to a transport action.
 #include "CBController.h"
 
 #include <algorithm>
@@ -67,8 +67,11 @@ void CBController::MIDIConnectToSources()
     const ItemCount count = mServices.midi.MIDIGetNumberOfSources();
     for (ItemCount i = 0; i < count; ++i) {
         const MIDIEndpointRef source = mServices.midi.MIDIGetSource(i);
-        mServices.midi.MIDIPortConnectSource(mMIDIInPort, source, nullptr);
-        mMIDISources.push_back(source);
+        if (std::find(mMIDISources.begin(), mMIDISources.end(), source) != mMIDISources.end())
+            continue; // reconnecting a standing connection would lose what it carries meanwhile
+        // A source that refused is left out, so that the next setup change tries it again.
+        if (mServices.midi.MIDIPortConnectSource(mMIDIInPort, source, nullptr) == noErr)
+            mMIDISources.push_back(source);
     }
 }
 
@@ -79,9 +82,24 @@ void CBController::MIDIDisconnectFromSources()
     mMIDISources.clear();
 }
 
+void CBController::MIDIDisconnectFromGoneSources()
+{
+    std::vector<MIDIEndpointRef> present;
+    const ItemCount count = mServices.midi.MIDIGetNumberOfSources();
+    for (ItemCount i = 0; i < count; ++i)
+        present.push_back(mServices.midi.MIDIGetSource(i));
+    std::erase_if(mMIDISources, [&](MIDIEndpointRef source) {
+        if (std::find(present.begin(), present.end(), source) != present.end())
+            return false;
+        mServices.midi.MIDIPortDisconnectSource(mMIDIInPort, source);
+        return true;
+    });
+}
+
+// Keeps every connection that still stands, so an unrelated change loses no message.
 void CBController::MIDIUpdateConnections()
 {
-    MIDIDisconnectFromSources();
+    MIDIDisconnectFromGoneSources();
     MIDIConnectToSources();
 }
 
@@ -103,9 +121,9 @@ void CBController::midiReadProcWithPacketList(const MIDIPacketList* packetList, 
         return;
 
     using Action = void (CBController::*)(const void*);
-    static constexpr std::array<Action, 6> actions = {&CBController::sendZero,    &CBController::sendRewind,
-                                                      &CBController::sendStartStop, &CBController::sendForward,
-                                                      &CBController::sendLoop,    &CBController::sendRecord};
+    static constexpr std::array<Action, 6> actions = {
+        &CBController::sendZero,    &CBController::sendRewind, &CBController::sendStartStop,
+        &CBController::sendForward, &CBController::sendLoop,   &CBController::sendRecord};
 
     const MappingList mappings = this->mappings(); // whole old or whole new list, kept alive for the walk
     if (!mappings)

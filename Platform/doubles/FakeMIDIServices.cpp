@@ -71,7 +71,8 @@ OSStatus FakeMIDIServices::MIDIPortConnectSource(MIDIPortRef port, MIDIEndpointR
     record("Connect " + std::to_string(source));
     if (port == 0 || port != mPort)
         return kMIDIInvalidPort;
-    if (std::none_of(mSources.begin(), mSources.end(), [&](const auto& s) { return s.first == source; }))
+    if (std::none_of(mSources.begin(), mSources.end(), [&](const auto& s) { return s.first == source; }) ||
+        refuseConnection.contains(source))
         return kMIDIUnknownEndpoint;
     mConnections[source] = connRefCon;
     return noErr;

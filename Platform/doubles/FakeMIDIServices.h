@@ -48,6 +48,8 @@ public:
     OSStatus failClientCreate = Platform::noErr;
     OSStatus failSourceCreate = Platform::noErr;
     OSStatus failPortCreate = Platform::noErr;
+    // Connecting these sources fails, as connecting to a JACK client that is not active yet does.
+    std::set<Platform::MIDIEndpointRef> refuseConnection;
 
 private:
     void record(std::string call);

@@ -14,8 +14,10 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <sys/wait.h>
+#include <thread>
 
 using namespace TestSupport;
 using namespace std::chrono_literals;
@@ -179,6 +181,50 @@ TEST_F(MainJobTest, SourcesThatComeAndGoAreConnectedAndDropped)
     // The earlier sender's port is gone from the listener's connections.
     for (const auto& port : connected)
         EXPECT_EQ(port.find("cuebolt-sender"), std::string::npos);
+}
+
+TEST_F(MainJobTest, BackOnJackOnceTheKilledServerRunsAgain)
+{
+    const auto before = mRig.listener()->lines().size();
+    mRig.killJackServer();
+    ASSERT_TRUE(mRig.listener()->waitForLine("shut down (", 10s, before));
+    mRig.startJackServerAgain();
+    ASSERT_TRUE(mRig.listener()->waitForLine("runs; using it for MIDI", 10s, before))
+        << testing::PrintToString(mRig.listener()->lines());
+    EXPECT_EQ(mRig.listener()->countLines("shut down ("), 1u);
+
+    // A client of the new server is connected and heard.
+    ASSERT_TRUE(mRig.waitForSenderConnection());
+    send({{0xF0, 0x7D, 0x03, 0xF7}});
+    expectKeys({kSpace});
+}
+
+TEST_F(MainJobTest, EveryPressArrivesWhileOtherClientsComeAndGo)
+{
+    // A hundred clients each open a source and close again while four messages a second flow.
+    std::atomic<bool> churned{false};
+    std::thread churn([&churned] {
+        for (int cycle = 0; cycle < 100; ++cycle)
+            JackSysexSender passing("passing-" + std::to_string(cycle % 2));
+        churned = true;
+    });
+    int sent = 0;
+    auto next = std::chrono::steady_clock::now();
+    while (!churned || sent < 4) {
+        send({{0xF0, 0x7D, 0x03, 0xF7}});
+        ++sent;
+        next += 250ms;
+        std::this_thread::sleep_until(next);
+    }
+    churn.join();
+    int pressed = 0;
+    while (pressed < sent) {
+        const auto event = mRig.nextKeyEvent();
+        if (!event)
+            break;
+        pressed += isKeyPress(*event) && keycodeOf(*event) == kSpace ? 1 : 0;
+    }
+    EXPECT_EQ(pressed, sent) << testing::PrintToString(mRig.listener()->lines());
 }
 
 TEST_F(MainJobTest, GoToStartPressesTheKeyThatTypesZOnAGermanLayout)

@@ -2,6 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "PrivateServers.h"
 
+#include "PrivateSharedMemory.h"
+
 #include <jack/jack.h>
 
 #include <cerrno>
@@ -192,13 +194,17 @@ PrivateXServer::~PrivateXServer()
     restoreEnv("DISPLAY", mPreviousDisplay);
 }
 
-PrivateJackServer::PrivateJackServer()
-    : mName("cuebolt-test-" + uniqueSuffix()), mPreviousName(getenvOr("JACK_DEFAULT_SERVER"))
+PrivateJackServer::PrivateJackServer() : PrivateJackServer("cuebolt-test-" + uniqueSuffix()) {}
+
+PrivateJackServer::PrivateJackServer(const std::string& name)
+    : mName(name), mPreviousName(getenvOr("JACK_DEFAULT_SERVER"))
 {
+    usePrivateSharedMemory();
     setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
     setenv("JACK_NO_START_SERVER", "1", 1);
-    mServer = std::make_unique<ChildProcess>(std::vector<std::string>{"jackd", "--no-realtime", "-n", mName, "-d", "dummy", "-r",
-                                std::to_string(sampleRate), "-p", std::to_string(periodFrames)});
+    mServer = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-n", mName, "-d", "dummy", "-r",
+                                 std::to_string(sampleRate), "-p", std::to_string(periodFrames)});
     setenv("JACK_DEFAULT_SERVER", mName.c_str(), 1);
     jack_set_error_function([](const char*) {}); // the probes below fail until the server is up
     const auto deadline = Clock::now() + std::chrono::seconds(15);
@@ -213,6 +219,12 @@ PrivateJackServer::PrivateJackServer()
     mServer.reset();
     restoreEnv("JACK_DEFAULT_SERVER", mPreviousName);
     throw std::runtime_error("jackd -d dummy did not come up");
+}
+
+void PrivateJackServer::killHard()
+{
+    kill(mServer->pid(), SIGKILL);
+    mServer->waitForExit(5000);
 }
 
 PrivateJackServer::~PrivateJackServer()

@@ -63,14 +63,20 @@ private:
     std::unique_ptr<ChildProcess> mServer;
 };
 
-// jackd -d dummy under a unique server name; sets JACK_DEFAULT_SERVER.
+// jackd -d dummy under a unique server name; sets JACK_DEFAULT_SERVER. Synchronous, so that on a
+// loaded machine a late client delays the cycle instead of losing the cycle's events. The first one
+// of a process moves it to a /dev/shm of its own (see PrivateSharedMemory.h).
 class PrivateJackServer {
 public:
     static constexpr unsigned sampleRate = 48000;
     static constexpr unsigned periodFrames = 256;
 
     PrivateJackServer();
+    // A server of this name: the one killHard() ended, started again.
+    explicit PrivateJackServer(const std::string& name);
     ~PrivateJackServer();
+    // SIGKILL, as a crash would: the server tells no client and tidies nothing up.
+    void killHard();
     const std::string& serverName() const { return mName; }
 
 private:

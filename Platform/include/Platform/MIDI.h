@@ -52,8 +52,9 @@ public:
     virtual OSStatus MIDIClientDispose(MIDIClientRef client) = 0;
 };
 
-// JACK when a server is reachable, else the ALSA sequencer; never both, since a bridge between
-// them would deliver every message twice. Logs which one it chose.
+// JACK while a server runs, else the ALSA sequencer, for the whole run: the services move between
+// them as the JACK server goes and comes back. Never both, since a bridge between them would
+// deliver every message twice. Logs which one it uses and each move.
 std::unique_ptr<MIDIServices> openMIDIServices();
 
 } // namespace Platform

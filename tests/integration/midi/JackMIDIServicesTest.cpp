@@ -6,9 +6,11 @@
 #include "PrivateServers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <jack/midiport.h>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -170,6 +172,62 @@ TEST_F(JackMIDIServicesTest, RemovedSourceIsReportedAndItsStaleHandleIsHarmless)
     }
 }
 
+TEST_F(JackMIDIServicesTest, OnlyANewListOfSourcesIsASetupChange)
+{
+    startListening();
+    const int changes = notifications.setupChanges();
+    // Clients without a source, and input ports, come and go all the time on a desktop; the main
+    // thread runs its event loop meanwhile, as the listener's does.
+    std::atomic<bool> churned{false};
+    std::thread churn([&churned] {
+        for (int cycle = 0; cycle < 20; ++cycle) {
+            jack_status_t status{};
+            if (jack_client_t* other = jack_client_open("player", JackNoStartServer, &status)) {
+                jack_port_register(other, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+                jack_activate(other);
+                jack_client_close(other);
+            }
+        }
+        churned = true;
+    });
+    pollUntil([&] { return churned.load(); }, 30s);
+    churn.join();
+    std::unique_ptr<JackTestWriter> writer;
+    sourceAddedBy([&] { writer = std::make_unique<JackTestWriter>("keyboard"); });
+    writer.reset();
+    ASSERT_TRUE(pollUntil([&] { return notifications.setupChanges() >= changes + 2; }));
+    // Once the source's departure is in, every earlier change has been reported.
+    EXPECT_EQ(notifications.setupChanges(), changes + 2) << "only the source's arrival and departure";
+}
+
+TEST_F(JackMIDIServicesTest, ASourceListedBeforeItsClientIsActiveIsReportedAgainOnceItIs)
+{
+    startListening();
+    jack_status_t status{};
+    jack_client_t* late = jack_client_open("late", JackNoStartServer, &status);
+    ASSERT_NE(late, nullptr);
+    ASSERT_NE(jack_port_register(late, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0), nullptr);
+    // Another source's arrival lists the inactive client's port too; connecting to it fails.
+    int changes = notifications.setupChanges();
+    JackTestWriter keyboard("keyboard");
+    ASSERT_TRUE(pollUntil([&] { return notifications.setupChanges() > changes; }));
+    const auto connectEverySource = [this] {
+        int refused = 0;
+        for (MIDIEndpointRef source : sources())
+            refused += services.MIDIPortConnectSource(inputPort, source, nullptr) != 0 ? 1 : 0;
+        return refused;
+    };
+    ASSERT_EQ(sources().size(), 3u);
+    ASSERT_EQ(connectEverySource(), 1);
+
+    changes = notifications.setupChanges();
+    ASSERT_EQ(jack_activate(late), 0);
+    EXPECT_TRUE(pollUntil([&] { return notifications.setupChanges() > changes; }))
+        << "the same list, but the refused source can be connected now";
+    EXPECT_EQ(connectEverySource(), 0);
+    jack_client_close(late);
+}
+
 TEST_F(JackMIDIServicesTest, OversizedSysexNeverArrivesCutShort)
 {
     startListening();
@@ -252,10 +310,9 @@ TEST_F(JackMIDIServicesTest, TearDownInTheListenersOrderStopsDelivery)
     EXPECT_EQ(services.MIDIClientDispose(client), Platform::kMIDIInvalidClient);
 }
 
-TEST(JackMIDIServicesShutdown, ServerShutdownIsLoggedAndLeavesNoSources)
+TEST(JackMIDIServicesShutdown, ServerShutdownIsReportedAndLeavesNoSources)
 {
     ensureCoreApplication();
-    LogCapture log;
     auto server = std::make_unique<TestSupport::PrivateJackServer>();
     NotificationRecorder notifications;
     PacketRecorder received;
@@ -271,8 +328,9 @@ TEST(JackMIDIServicesShutdown, ServerShutdownIsLoggedAndLeavesNoSources)
     ASSERT_TRUE(pollUntil([&] { return notifications.setupChanges() == 1; }));
 
     server.reset();
-    ASSERT_TRUE(pollUntil([&] { return log.contains("shut down"); }));
-    EXPECT_TRUE(pollUntil([&] { return notifications.setupChanges() == 2; }));
+    ASSERT_TRUE(pollUntil([&] { return notifications.setupChanges() == 2; }));
+    EXPECT_TRUE(services.serverGone());
+    EXPECT_FALSE(services.shutdownReason().empty());
     EXPECT_EQ(services.MIDIGetNumberOfSources(), 0u);
     EXPECT_EQ(services.MIDIClientDispose(client), 0);
 }

@@ -2,42 +2,13 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "MIDITestSupport.h"
 #include "Platform/Linux/AlsaMIDIServices.h"
-#include "Platform/Linux/JackMIDIServices.h"
-#include "PrivateServers.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <string>
 #include <unistd.h>
 
 namespace {
 
 using namespace MIDITest;
-
-TEST(OpenMIDIServices, PicksJackWhenItsServerAnswers)
-{
-    LogCapture log;
-    TestSupport::PrivateJackServer server;
-    const std::unique_ptr<Platform::MIDIServices> services = Platform::openMIDIServices();
-    EXPECT_NE(dynamic_cast<Platform::JackMIDIServices*>(services.get()), nullptr);
-    EXPECT_TRUE(log.contains("using the JACK server '" + server.serverName() + "'"));
-}
-
-TEST(OpenMIDIServices, FallsBackToTheAlsaSequencerWithoutAJackServer)
-{
-    LogCapture log;
-    const std::string absent = "cuebolt-absent-" + std::to_string(getpid());
-    const char* previous = std::getenv("JACK_DEFAULT_SERVER");
-    const std::string saved = previous != nullptr ? previous : "";
-    setenv("JACK_DEFAULT_SERVER", absent.c_str(), 1);
-    const std::unique_ptr<Platform::MIDIServices> services = Platform::openMIDIServices();
-    if (previous != nullptr)
-        setenv("JACK_DEFAULT_SERVER", saved.c_str(), 1);
-    else
-        unsetenv("JACK_DEFAULT_SERVER");
-    EXPECT_NE(dynamic_cast<Platform::AlsaMIDIServices*>(services.get()), nullptr);
-    EXPECT_TRUE(log.contains("cannot reach the JACK server '" + absent + "'; using the ALSA sequencer"));
-}
 
 TEST(AlsaMIDIServices, WithoutASequencerFailsWithAClearLine)
 {

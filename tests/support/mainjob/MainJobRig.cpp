@@ -185,6 +185,19 @@ bool MainJobRig::waitForSenderConnection(std::chrono::milliseconds timeout)
     return pollUntil(timeout, [&] { return s.isConnectedTo(listenerInputPort()); });
 }
 
+void MainJobRig::killJackServer()
+{
+    mSender.reset();
+    mJack->killHard();
+}
+
+void MainJobRig::startJackServerAgain()
+{
+    const std::string name = mJack->serverName();
+    mJack.reset(); // before its successor: it restores the environment it found
+    mJack = std::make_unique<PrivateJackServer>(name);
+}
+
 std::optional<std::string> MainJobRig::nextKeyEvent(int timeoutMs)
 {
     if (!mTarget)

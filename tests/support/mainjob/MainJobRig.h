@@ -52,6 +52,11 @@ public:
     void dropSender() { mSender.reset(); }
     bool waitForSenderConnection(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+    // The private JACK server killed with SIGKILL, as a crash would (the sender closes first), and
+    // started again under its name.
+    void killJackServer();
+    void startJackServerAgain();
+
     // The next key event line of the target within timeout ("KeyPress keycode=65 ...").
     std::optional<std::string> nextKeyEvent(int timeoutMs = 5000);
 

@@ -4,6 +4,8 @@
 
 #include "DefaultMappings.h"
 
+#include <set>
+
 using namespace Platform;
 
 namespace {
@@ -91,27 +93,63 @@ TEST_F(ListenerTest, UnregisteringStopsAllFiveNotifications)
     EXPECT_EQ(posted().size(), 3u);
 }
 
-TEST_F(ListenerTest, SetupChangesRebuildConnectionsFromScratch)
+TEST_F(ListenerTest, SetupChangesKeepWhatStillStands)
 {
     auto controller = makeController();
     controller->awakeFromNib();
     EXPECT_TRUE(controller->connectedSources().empty()) << "nothing is connected before the platform reports";
 
-    mMIDI.deliverNotification();
+    // The connect and disconnect calls each setup change makes.
+    std::size_t seen = 0;
+    const auto connectionCallsOf = [&](std::int32_t messageID) {
+        mMIDI.deliverNotification(messageID);
+        std::vector<std::string> made;
+        const auto calls = mMIDI.calls();
+        for (std::size_t i = seen; i < calls.size(); ++i)
+            if (calls[i].starts_with("Connect ") || calls[i].starts_with("Disconnect "))
+                made.push_back(calls[i]);
+        seen = calls.size();
+        return made;
+    };
+    const auto connected = [&] {
+        const auto& list = controller->connectedSources();
+        return std::set<Platform::MIDIEndpointRef>(list.begin(), list.end());
+    };
+
+    connectionCallsOf(Platform::kMIDIMsgSetupChanged);
     ASSERT_EQ(controller->connectedSources().size(), 1u);
-    EXPECT_EQ(mMIDI.nameOf(controller->connectedSources()[0]), "Cuebolt") << "our own source is connected too";
+    const auto own = controller->connectedSources()[0];
+    EXPECT_EQ(mMIDI.nameOf(own), "Cuebolt") << "our own source is connected too";
 
     const auto keyboard = mMIDI.addSource("USB Keyboard");
-    mMIDI.deliverNotification(2); // another message id changes nothing
-    EXPECT_EQ(controller->connectedSources().size(), 1u);
-    mMIDI.deliverNotification();
-    EXPECT_EQ(mMIDI.connectedSources().size(), 2u);
-    EXPECT_EQ(controller->connectedSources().back(), keyboard);
+    EXPECT_TRUE(connectionCallsOf(2).empty()) << "another message id changes nothing";
+    const auto pads = mMIDI.addSource("Pads");
+    EXPECT_EQ(
+        connectionCallsOf(Platform::kMIDIMsgSetupChanged),
+        (std::vector<std::string>{"Connect " + std::to_string(keyboard), "Connect " + std::to_string(pads)}));
+    EXPECT_EQ(connected(), (std::set{own, keyboard, pads}));
+
+    EXPECT_TRUE(connectionCallsOf(Platform::kMIDIMsgSetupChanged).empty())
+        << "nothing changed, nothing touched";
 
     mMIDI.removeSource(keyboard);
-    mMIDI.deliverNotification();
-    EXPECT_EQ(controller->connectedSources().size(), 1u);
-    EXPECT_EQ(mMIDI.connectedSources().count(keyboard), 0u);
+    const auto synth = mMIDI.addSource("Synth");
+    EXPECT_EQ(connectionCallsOf(Platform::kMIDIMsgSetupChanged),
+              (std::vector<std::string>{"Disconnect " + std::to_string(keyboard),
+                                        "Connect " + std::to_string(synth)}));
+    EXPECT_EQ(connected(), (std::set{own, pads, synth}));
+    EXPECT_EQ(mMIDI.connectedSources(), (std::set{own, pads, synth}));
+
+    // A source that refuses the connection is tried again at the next change, and only it.
+    const auto sleepy = mMIDI.addSource("Not yet active");
+    mMIDI.refuseConnection.insert(sleepy);
+    EXPECT_EQ(connectionCallsOf(Platform::kMIDIMsgSetupChanged),
+              std::vector<std::string>{"Connect " + std::to_string(sleepy)});
+    EXPECT_EQ(connected(), (std::set{own, pads, synth}));
+    mMIDI.refuseConnection.clear();
+    EXPECT_EQ(connectionCallsOf(Platform::kMIDIMsgSetupChanged),
+              std::vector<std::string>{"Connect " + std::to_string(sleepy)});
+    EXPECT_EQ(connected(), (std::set{own, pads, synth, sleepy}));
 }
 
 struct MIDIFailureCase {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -28,6 +30,10 @@ class Receiver;
 // An event is delivered whole, one packet per event. JACK itself refuses events longer than its
 // port buffer (about 32 KiB) at the sender, so a 64 KiB message never arrives; an event that finds
 // the receive queue full is dropped, counted and logged.
+//
+// A setup change is reported only when the list of sources changed, the server went away, or a
+// source refused its connection since the last report (a client's ports are listed before the
+// client is active, and reported again when it becomes active).
 //
 // Create, call and destroy on the main thread.
 class JackMIDIServices final : public MIDIServices {
@@ -50,10 +56,16 @@ public:
     OSStatus MIDIEndpointDispose(MIDIEndpointRef endpoint) override;
     OSStatus MIDIClientDispose(MIDIClientRef client) override;
 
+    // True once the server has shut down or died; the client stays until disposed of.
+    bool serverGone() const;
+    std::string shutdownReason() const;
+
     // Incoming events lost so far: the receive queue was full, or an event exceeded a packet.
     std::uint64_t droppedEventCount() const;
 
 private:
+    // The notifier's proc: passes a change on only when it is one (see above).
+    static void graphChanged(const MIDINotification* message, void* self);
     bool isOurClient(MIDIClientRef client) const;
     void updateDeliveredConnRefCon();
     void tearDown();
@@ -66,6 +78,11 @@ private:
     MIDIEndpointRef mVirtualSource = 0;
     std::map<MIDIEndpointRef, void*> mConnRefCons;
     std::atomic<void*> mDeliveredConnRefCon{nullptr};
+    MIDINotifyProc mNotifyProc = nullptr;
+    void* mNotifyRefCon = nullptr;
+    std::vector<std::string> mReportedSources; // sorted
+    bool mReportedServerGone = false;
+    bool mConnectRefused = false;
 };
 
 } // namespace Platform

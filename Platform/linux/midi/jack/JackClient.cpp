@@ -33,8 +33,7 @@ std::unique_ptr<Client> Client::open(const std::string& clientName, EventQueue& 
     jack_status_t status{};
     jack_client_t* client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
     if (client == nullptr) {
-        NSLog("cannot reach the JACK server '" + serverName() + "' (status " + std::to_string(status) +
-              "); start it, or quit JACK so that the ALSA sequencer is used");
+        NSLog("cannot reach the JACK server '" + serverName() + "' (status " + std::to_string(status) + ")");
         return nullptr;
     }
     return std::unique_ptr<Client>(new Client(client, queue));
@@ -168,10 +167,8 @@ void Client::portRenamed(jack_port_id_t, const char*, const char*, void* self)
 void Client::serverShutDown(jack_status_t, const char* reason, void* self)
 {
     auto* client = static_cast<Client*>(self);
-    client->mServerGone = true;
-    NSLog("the JACK server '" + serverName() + "' shut down (" +
-          (reason != nullptr ? reason : "no reason given") +
-          "); MIDI input has stopped; restart the program once the server runs again");
+    client->mShutdownReason = reason != nullptr ? reason : "no reason given";
+    client->mServerGone.store(true, std::memory_order_release);
     client->changed();
 }
 

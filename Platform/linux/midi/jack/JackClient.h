@@ -41,6 +41,10 @@ public:
     std::optional<std::string> registerInput(const std::string& shortName);
     void unregisterSource();
 
+    bool serverGone() const { return mServerGone.load(std::memory_order_acquire); }
+    // What the server said when it shut down; read once serverGone() is true.
+    const std::string& shutdownReason() const { return mShutdownReason; }
+
     // Every MIDI output port of the graph, ours included; none once the server has gone.
     std::vector<std::string> midiSources() const;
     bool connectToInput(const std::string& source);
@@ -63,6 +67,7 @@ private:
     std::atomic<jack_port_t*> mSourcePort{nullptr};
     std::atomic<jack_port_t*> mInputPort{nullptr};
     std::atomic<bool> mServerGone{false};
+    std::string mShutdownReason; // written before mServerGone turns true
 };
 
 } // namespace Platform::Jack

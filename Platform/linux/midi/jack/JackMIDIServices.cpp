@@ -41,7 +41,9 @@ OSStatus JackMIDIServices::MIDIClientCreate(const std::string& name, MIDINotifyP
     mQueue = std::move(queue);
     mClient = std::move(client);
     mSources = std::make_unique<SourceDirectory>();
-    mNotifier = std::make_unique<SetupChangeNotifier>(notifyProc, notifyRefCon);
+    mNotifyProc = notifyProc;
+    mNotifyRefCon = notifyRefCon;
+    mNotifier = std::make_unique<SetupChangeNotifier>(&JackMIDIServices::graphChanged, this);
     if (!mClient->activate([this] { mNotifier->wake(); })) {
         tearDown();
         return kMIDIServerStartErr;
@@ -102,8 +104,13 @@ OSStatus JackMIDIServices::MIDIPortConnectSource(MIDIPortRef port, MIDIEndpointR
     if (!mReceiver || port != kOurInputPortRef)
         return kMIDIInvalidPort;
     const std::optional<std::string> name = mSources->keyOf(source);
-    if (!name || !mClient->connectToInput(*name))
+    if (!name)
         return kMIDIUnknownEndpoint;
+    if (!mClient->connectToInput(*name)) {
+        // Its client is not active yet, most likely: activating reports the ports again.
+        mConnectRefused = true;
+        return kMIDIUnknownEndpoint;
+    }
     mConnRefCons[source] = connRefCon;
     updateDeliveredConnRefCon();
     return noErr;
@@ -140,6 +147,34 @@ OSStatus JackMIDIServices::MIDIClientDispose(MIDIClientRef client)
     return noErr;
 }
 
+bool JackMIDIServices::serverGone() const
+{
+    return mClient && mClient->serverGone();
+}
+
+std::string JackMIDIServices::shutdownReason() const
+{
+    return serverGone() ? mClient->shutdownReason() : std::string();
+}
+
+void JackMIDIServices::graphChanged(const MIDINotification* message, void* self)
+{
+    auto* services = static_cast<JackMIDIServices*>(self);
+    std::vector<std::string> sources = services->mClient->midiSources();
+    std::sort(sources.begin(), sources.end());
+    const bool gone = services->mClient->serverGone();
+    // Clients and ports that are not sources come and go all the time; only a new list is a change,
+    // or any change after a source refused its connection, so that the client tries it again.
+    if (sources == services->mReportedSources && gone == services->mReportedServerGone &&
+        !services->mConnectRefused)
+        return;
+    services->mConnectRefused = false;
+    services->mReportedSources = std::move(sources);
+    services->mReportedServerGone = gone;
+    if (services->mNotifyProc != nullptr)
+        services->mNotifyProc(message, services->mNotifyRefCon); // last: it may dispose of the client
+}
+
 std::uint64_t JackMIDIServices::droppedEventCount() const
 {
     return mQueue ? mQueue->droppedCount() : 0;
@@ -169,6 +204,9 @@ void JackMIDIServices::tearDown()
     mVirtualSource = 0;
     mConnRefCons.clear();
     mDeliveredConnRefCon = nullptr;
+    mReportedSources.clear();
+    mReportedServerGone = false;
+    mConnectRefused = false;
 }
 
 } // namespace Platform
