@@ -8,11 +8,14 @@ namespace Doubles {
 
 using Platform::PlistDictionary;
 
-PlistDictionary FakeWorkspace::describe(const std::string& name, const std::optional<std::string>& bundleId)
+PlistDictionary FakeWorkspace::describe(const std::string& name, const std::optional<std::string>& bundleId,
+                                        std::optional<pid_t> pid)
 {
     PlistDictionary d{{Platform::NSApplicationName, name}};
     if (bundleId)
         d[Platform::NSApplicationBundleIdentifier] = *bundleId;
+    if (pid)
+        d[Platform::NSApplicationProcessIdentifier] = std::int64_t{*pid};
     return d;
 }
 
@@ -43,7 +46,8 @@ bool FakeWorkspace::openURL(const std::string& url)
     return true;
 }
 
-std::optional<std::string> FakeWorkspace::absolutePathForAppBundleWithIdentifier(const std::string& bundleIdentifier)
+std::optional<std::string>
+FakeWorkspace::absolutePathForAppBundleWithIdentifier(const std::string& bundleIdentifier)
 {
     std::lock_guard lock(mMutex);
     for (const auto& [id, path] : mAppBundlePaths)
@@ -58,15 +62,16 @@ void FakeWorkspace::setAppBundlePath(const std::string& bundleIdentifier, const 
     mAppBundlePaths.emplace_back(bundleIdentifier, path);
 }
 
-void FakeWorkspace::launch(const std::string& name, const std::optional<std::string>& bundleIdentifier)
+void FakeWorkspace::launch(const std::string& name, const std::optional<std::string>& bundleIdentifier,
+                           std::optional<pid_t> pid)
 {
-    const auto description = describe(name, bundleIdentifier);
+    const auto description = describe(name, bundleIdentifier, pid);
     {
         std::lock_guard lock(mMutex);
         mRunning.push_back(description);
     }
-    mCenter.postNotificationName(Platform::NSWorkspaceWillLaunchApplicationNotification, std::nullopt, description,
-                                 false);
+    mCenter.postNotificationName(Platform::NSWorkspaceWillLaunchApplicationNotification, std::nullopt,
+                                 description, false);
 }
 
 void FakeWorkspace::terminate(const std::string& name)
@@ -82,8 +87,8 @@ void FakeWorkspace::terminate(const std::string& name)
         description = *it;
         mRunning.erase(it);
     }
-    mCenter.postNotificationName(Platform::NSWorkspaceDidTerminateApplicationNotification, std::nullopt, description,
-                                 false);
+    mCenter.postNotificationName(Platform::NSWorkspaceDidTerminateApplicationNotification, std::nullopt,
+                                 description, false);
 }
 
 std::vector<std::string> FakeWorkspace::launchRequests() const
