@@ -16,6 +16,7 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -91,8 +92,10 @@ void CBPreferencePane::initAbout()
     // One line, wide enough for the scroll position to reach the end of the text in a viewport
     // as wide as the screen.
     const int widestViewport = mScrollView->screen()->virtualGeometry().width();
-    mCrawlerTextview->setFixedSize(static_cast<int>(mCrawlerWidth) + widestViewport,
-                                   static_cast<int>(std::ceil(credits->size().height())));
+    const int viewportHeight = mScrollView->maximumHeight() - 2 * mScrollView->frameWidth();
+    mCrawlerTextview->setFixedSize(
+        static_cast<int>(mCrawlerWidth) + widestViewport,
+        std::max(viewportHeight, static_cast<int>(std::ceil(credits->size().height()))));
 
     auto title = readResource(*bundle(), "about-title");
     fillInVersion(*title, loadedVersion(*bundle()));
