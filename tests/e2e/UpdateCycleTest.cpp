@@ -156,7 +156,9 @@ TEST_P(UpdateCycleTest, NewerPaneOnDiskIsRestartedAndReopened)
         waitFor([&] { return mScreen.stackingPosition(*sheet) > mScreen.stackingPosition(*hostWindow); }, 5s))
         << "the restart sheet lies under the host's window";
 
-    // The sheet's default button, pressed from the keyboard the sheet holds.
+    // The sheet's default button, pressed from the keyboard once the sheet holds it.
+    ASSERT_TRUE(waitFor([&] { return mScreen.holdsInputFocus(*sheet); }, 5s))
+        << "the restart sheet has no focus";
     TestSupport::ChildProcess press({"xdotool", "key", "--clearmodifiers", "Return"});
     ASSERT_TRUE(press.waitForExit(10000));
 

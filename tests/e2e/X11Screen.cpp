@@ -88,3 +88,11 @@ bool X11Screen::windowManagerRuns()
         XFree(data);
     return found;
 }
+
+bool X11Screen::holdsInputFocus(Window w)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(mDisplay, &focus, &revert);
+    return focus != None && focus != PointerRoot && holds(mDisplay, w, focus);
+}

@@ -24,6 +24,8 @@ public:
     // w (its window manager's frame, or w itself); -1 when none does.
     int stackingPosition(Window w);
     bool windowManagerRuns();
+    // True when the keyboard focus is on w or a window inside it.
+    bool holdsInputFocus(Window w);
 
 private:
     _XDisplay* mDisplay;
