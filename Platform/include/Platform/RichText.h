@@ -10,7 +10,7 @@
 
 // Rich text (RTF) into a QTextDocument, for the subset our own resources are written in: groups,
 // \b and \i (with 0 to end them), \fsN (half-points), \cfN with a \colortbl, \qc/\ql, \plain,
-// \pard, \par and \line, \tab, \'hh (read as Latin-1), \uN with \ucN, and the escapes \\ \{ \}.
+// \pard, \par and \line, \tab, \'hh (Windows-1252), \uN with \ucN, and the escapes \\ \{ \}.
 // Font tables, \* destinations and unknown control words are skipped.
 namespace Platform::RichText {
 

@@ -15,6 +15,16 @@ namespace Platform::RichText {
 
 namespace {
 
+// \'hh is a byte of the Windows-1252 code page (\ansi): Latin-1 but for 0x80 to 0x9F.
+QChar fromWindows1252(unsigned char byte)
+{
+    static constexpr char16_t k80To9F[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                             0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                             0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    return QChar(byte >= 0x80 && byte <= 0x9F ? k80To9F[byte - 0x80] : char16_t{byte});
+}
+
 // What a group carries: its character and paragraph look, and whether its text is shown.
 struct GroupState {
     QTextCharFormat format;
@@ -51,7 +61,7 @@ public:
             else if (c == '\\')
                 controlSymbolOrWord();
             else if (c != '\r' && c != '\n')
-                text(QChar(static_cast<unsigned char>(c)));
+                text(fromWindows1252(static_cast<unsigned char>(c)));
         }
         if (!mGroups.empty())
             return fail(error, "a group is never closed");
@@ -102,7 +112,7 @@ private:
         if (c == '\'') {
             const std::string hex(mRtf.substr(mPosition, 2));
             mPosition += hex.size();
-            text(QChar(static_cast<char16_t>(std::strtol(hex.c_str(), nullptr, 16))));
+            text(fromWindows1252(static_cast<unsigned char>(std::strtol(hex.c_str(), nullptr, 16))));
         } else if (c == '*')
             state().skipped = true;
         else if (c == '~')

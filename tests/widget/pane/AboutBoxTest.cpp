@@ -241,9 +241,9 @@ TEST(RichTextTest, ReadsTheSubsetOurTextsUse)
 {
     const auto document = RichText::documentFromRtf(
         "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}{\\colortbl;\\red255\\green0\\blue0;}"
-        "\\qc{\\b bold}{\\i italic}\\fs40 big {\\cf1 red}\\par caf\\'e9 \\u8212\\'97 \\{x\\}}");
+        "\\qc{\\b bold}{\\i italic}\\fs40 big {\\cf1 red}\\par caf\\'e9 \\u8212\\'97 \\'93\\{x\\}\\'94}");
     ASSERT_TRUE(document);
-    EXPECT_EQ(document->toPlainText(), QString::fromUtf8("bolditalicbig red\ncafé — {x}"));
+    EXPECT_EQ(document->toPlainText(), QString::fromUtf8("bolditalicbig red\ncafé — “{x}”"));
     const auto formatAt = [&](int position) {
         QTextCursor cursor(document.get());
         cursor.setPosition(position);
