@@ -12,13 +12,19 @@
 
 namespace {
 
+// Without a bundle of its own, Panecycler lies in no pane bundle and opens nothing.
+std::string ownBundlePath()
+{
+    const auto bundle = Platform::Bundle::mainBundle();
+    return bundle ? bundle->bundlePath() : std::string();
+}
+
 // The main interface file: the real services and the one controller, woken once made.
 class RelauncherInterface : public Platform::InterfaceObjects {
 public:
     explicit RelauncherInterface(Platform::Application& application)
         : mWorkspace(mProcesses, mLaunchServices, mActivator), mScripts(mWorkspace),
-          mController(RelauncherServices{application, mWorkspace, mScripts,
-                                         Platform::Bundle::mainBundle()->bundlePath()})
+          mController(RelauncherServices{application, mWorkspace, mScripts, ownBundlePath()})
     {
         mController.awakeFromNib();
     }
