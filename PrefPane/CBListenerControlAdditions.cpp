@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr const char* kLoginWindowDomain = "loginwindow";
 constexpr const char* kLoginItemsKey = "AutoLaunchedApplicationDictionary";
+constexpr std::array<const char*, 3> kLoginItemKeys{"Path", "AliasData", "Hide"};
 constexpr std::chrono::milliseconds kStatusCheckInterval{3000};
 
 void startAnimation(QProgressBar* spinner)
@@ -74,6 +76,23 @@ bool belongsToListener(const PlistValue& item, const std::string& listenerPath)
         return false;
     const auto* text = path->second.getIf<std::string>();
     return text && stringByExpandingTildeInPath(*text) == listenerPath;
+}
+
+// Entries are the same login item when they agree on the keys the pane writes; the store may
+// add keys of its own (the autostart file's name) that tell twins apart.
+bool isSameLoginItem(const PlistValue& item, const PlistValue& other)
+{
+    const auto* entry = item.getIf<PlistDictionary>();
+    const auto* otherEntry = other.getIf<PlistDictionary>();
+    if (!entry || !otherEntry)
+        return item == other;
+    return std::ranges::all_of(kLoginItemKeys, [&](const char* key) {
+        const auto mine = entry->find(key);
+        const auto theirs = otherEntry->find(key);
+        if (mine == entry->end() || theirs == otherEntry->end())
+            return mine == entry->end() && theirs == otherEntry->end();
+        return mine->second == theirs->second;
+    });
 }
 
 } // namespace
@@ -236,7 +255,7 @@ void CBPreferencePane::toggleLaunchAtStartup(const QAbstractButton* sender)
                  : items.end();
         if (first != items.end()) {
             const PlistValue entry = *first;
-            std::erase(items, entry);
+            std::erase_if(items, [&](const PlistValue& item) { return isSameLoginItem(item, entry); });
         }
     }
     mServices.preferences.CFPreferencesSetValue(kLoginItemsKey, PlistValue(std::move(items)),

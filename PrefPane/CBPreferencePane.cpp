@@ -92,7 +92,3 @@ void CBPreferencePane::launchPanecycler()
         return;
     mServices.launchServices.LSOpenFromRefSpec(*app, kLSLaunchDontAddToRecents | kLSLaunchDontSwitch);
 }
-
-void CBPreferencePane::initAbout() {}
-
-void CBPreferencePane::deallocAbout() {}

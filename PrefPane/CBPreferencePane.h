@@ -7,8 +7,10 @@
 
 #include "Platform/PreferencePane.h"
 #include "Platform/PropertyList.h"
+#include "Platform/TextView.h"
 
 #include <QImage>
+#include <QPointF>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@ class QAbstractButton;
 class QDialog;
 class QLabel;
 class QProgressBar;
+class QScrollArea;
 class QTabWidget;
 class QTimer;
 struct MainInterface;
@@ -25,8 +28,10 @@ struct MainInterface;
 // and tears it down, notices a newer pane installed over the loaded one and hands over to
 // Panecycler; each other concern is a category in a file of its own: CBMappingsAdditions (the
 // mappings table), CBPrefsAdditions (the stored mappings), CBListenerControlAdditions (the
-// listener's process and the login item).
-class CBPreferencePane : public Platform::NSPreferencePane, public TableDataSource {
+// listener's process and the login item), CBAboutBoxAdditions (the about box).
+class CBPreferencePane : public Platform::NSPreferencePane,
+                         public TableDataSource,
+                         public Platform::NSTextViewDelegate {
 public:
     static constexpr const char* kPrefsChangedNotification = "Cuebolt prefs changed";
     static constexpr const char* kListenerQuitRequestNotification = "Cuebolt listener quit request";
@@ -53,10 +58,14 @@ public:
     void restartSheetDismiss(QWidget* sender);
     void launchPanecycler();
 
-    // The about box arrives with a later change; these are its set-up and teardown seams and do
-    // nothing yet.
+    // CBAboutBoxAdditions.
+    static constexpr int kCrawlIntervalMs = 20;
     void initAbout();
     void deallocAbout();
+    void handleTimer(const QTimer* timer);
+    void findAndSetupURLs(Platform::NSTextView* textView);
+    bool textViewClickedOnLinkAtIndex(Platform::NSTextView* textView, const QUrl& link,
+                                      unsigned charIndex) override;
 
     // CBMappingsAdditions.
     void initMappingsPane();
@@ -114,6 +123,9 @@ private:
     QLabel* mListenerStatusText = nullptr;
     QProgressBar* mSpinner = nullptr;
     QDialog* mWillRestartPanel = nullptr;
+    Platform::NSTextView* mCrawlerTextview = nullptr;
+    QScrollArea* mScrollView = nullptr;
+    Platform::NSTextView* mTitleTextview = nullptr;
 
     // The working copy of the stored mappings: none before initMappingsPane and after
     // deallocMappingsPane.
@@ -122,4 +134,9 @@ private:
     bool mRestartingListener = false;
     bool mListenerWasRunning = false;
     std::unique_ptr<QTimer> mListenerStatusTimer;
+
+    // The credits crawl: none before initAbout and after deallocAbout.
+    std::unique_ptr<QTimer> mTimer;
+    QPointF mScrollPoint;
+    float mCrawlerWidth = 0; // whole points, so that the crawl reaches the text's end exactly
 };

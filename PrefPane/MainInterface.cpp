@@ -5,6 +5,7 @@
 #include "CBPreferencePane.h"
 #include "MappingsTableModel.h"
 #include "SysexColumnDelegate.h"
+#include "ui_AboutBox.h"
 #include "ui_CBPreferencePane.h"
 
 #include <QHeaderView>
@@ -26,7 +27,7 @@ std::unique_ptr<QDialog> makeRestartSheet(CBPreferencePane& owner)
 {
     auto panel = std::make_unique<RestartSheet>();
     panel->setObjectName("mWillRestartPanel");
-    panel->setWindowTitle(QObject::tr("Cuebolt"));
+    panel->setWindowTitle(QObject::tr("Cuebolt Update"));
     panel->setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(panel.get());
     auto* message =
@@ -72,6 +73,12 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
 
     objects->willRestartPanel = makeRestartSheet(owner);
 
+    // The about box is a tab of its own, from its own interface file.
+    auto* aboutTab = new QWidget;
+    Ui::AboutBox about;
+    about.setupUi(aboutTab);
+    ui.mTabView->addTab(aboutTab, QObject::tr("&About"));
+
     owner.mTabView = ui.mTabView;
     owner.mTableView = ui.mTableView;
     owner.mFunctionColumn = model->column(kFunction);
@@ -83,6 +90,9 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
     owner.mListenerStatusText = ui.mListenerStatusText;
     owner.mSpinner = ui.mSpinner;
     owner.mWillRestartPanel = objects->willRestartPanel.get();
+    owner.mCrawlerTextview = about.mCrawlerTextview;
+    owner.mScrollView = about.mScrollView;
+    owner.mTitleTextview = about.mTitleTextview;
 
     QObject::connect(ui.restoreDefaultsButton, &QPushButton::clicked,
                      [&owner, button = ui.restoreDefaultsButton] { owner.restoreDefaultMappings(button); });

@@ -6,6 +6,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/Preferences.h"
 #include "Platform/Processes.h"
+#include "Platform/Workspace.h"
 
 #include <chrono>
 #include <functional>
@@ -19,8 +20,9 @@ struct PaneServices {
     Platform::NotificationCenter& distributedCenter;
     Platform::ProcessList& processes;
     Platform::LaunchServices& launchServices;
-    std::function<void()> beep; // refused input in the sysex column
-    Clock clock;                // bounds the wait for a restarting listener
+    Platform::Workspace& workspace; // opens the about box's links
+    std::function<void()> beep;     // refused input in the sysex column
+    Clock clock;                    // bounds the wait for a restarting listener
     // Keeps the services above alive as long as the pane when they were made for it alone.
     std::shared_ptr<void> owner;
 };

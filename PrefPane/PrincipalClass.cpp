@@ -5,9 +5,11 @@
 #include "CBPreferencePane.h"
 
 #include "Platform/Linux/DBusNotificationCenter.h"
+#include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/PosixLaunchServices.h"
 #include "Platform/Linux/ProcFsProcessList.h"
 #include "Platform/Linux/UserPreferenceStore.h"
+#include "Platform/Linux/X11WindowActivator.h"
 #include "Platform/Log.h"
 
 #include <QApplication>
@@ -21,6 +23,8 @@ struct RealServices {
     Platform::DBusNotificationCenter distributedCenter;
     Platform::ProcFsProcessList processes;
     Platform::PosixLaunchServices launchServices;
+    Platform::X11WindowActivator activator;
+    Platform::LinuxWorkspace workspace{processes, launchServices, activator};
 };
 
 } // namespace
@@ -38,6 +42,7 @@ NSPrincipalClass_CBPreferencePane(std::shared_ptr<Platform::Bundle>* bundle,
                               services->distributedCenter,
                               services->processes,
                               services->launchServices,
+                              services->workspace,
                               [] { QApplication::beep(); },
                               [] { return std::chrono::steady_clock::now(); },
                               services};

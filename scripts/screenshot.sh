@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: MIT
 # Builds, opens the built Cuebolt.prefPane in the pane host on a private Xvfb (with a private
 # session bus and a scratch settings folder), saves a PNG of the host's window, stops everything
-# and prints the PNG's path.
-#   scripts/screenshot.sh [output.png]     default: build/screenshots/cuebolt-pane.png
+# and prints the PNG's path. With "about", the picture shows the About tab, its credits crawling.
+#   scripts/screenshot.sh [output.png] [about]     default: build/screenshots/cuebolt-pane.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build/screenshots/cuebolt-pane.png}"
+tab="${2:-}"
 
 bash scripts/build.sh dev --target SystemPreferences Cuebolt CueboltListener window_grab >/dev/null
 bundles=build/dev/bundles
@@ -59,4 +60,12 @@ wait_for 'window="$(xdotool search --onlyvisible --name "^Cuebolt\$" 2>/dev/null
 mkdir -p "$(dirname "$out")"
 "$grab" "$window" "$scratch/previous.png"
 wait_for '"$grab" "$window" "$out" && cmp -s "$out" "$scratch/previous.png" || { cp "$out" "$scratch/previous.png"; false; }'
+if [ "$tab" = about ]; then
+  # The tab's mnemonic (Alt+A), typed into the focused window; the credits crawl while it is active.
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers alt+a
+  wait_for '"$grab" "$window" "$out" && ! cmp -s "$out" "$scratch/previous.png"'
+  sleep 2
+  "$grab" "$window" "$out"
+fi
 echo "$(cd "$(dirname "$out")" && pwd)/$(basename "$out")"

@@ -40,11 +40,18 @@ void PaneWindow::showMessage(const QString& message)
     bringForward();
 }
 
+// A window-modal sheet the pane opened while it loaded stays above the window: without a window
+// manager, raising the window would otherwise bury the sheet that blocks its input.
 void PaneWindow::bringForward()
 {
     show();
     raise();
     activateWindow();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow() && child->isVisible() && child->isModal()) {
+            child->raise();
+            child->activateWindow();
+        }
 }
 
 void PaneWindow::closeEvent(QCloseEvent* event)

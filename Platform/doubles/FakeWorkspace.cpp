@@ -8,11 +8,14 @@ namespace Doubles {
 
 using Platform::PlistDictionary;
 
-PlistDictionary FakeWorkspace::describe(const std::string& name, const std::optional<std::string>& bundleId)
+PlistDictionary FakeWorkspace::describe(const std::string& name, const std::optional<std::string>& bundleId,
+                                        std::optional<pid_t> pid)
 {
     PlistDictionary d{{Platform::NSApplicationName, name}};
     if (bundleId)
         d[Platform::NSApplicationBundleIdentifier] = *bundleId;
+    if (pid)
+        d[Platform::NSApplicationProcessIdentifier] = std::int64_t{*pid};
     return d;
 }
 
@@ -65,9 +68,10 @@ void FakeWorkspace::setAppBundlePath(const std::string& bundleIdentifier, const 
     mAppBundlePaths.emplace_back(bundleIdentifier, path);
 }
 
-void FakeWorkspace::launch(const std::string& name, const std::optional<std::string>& bundleIdentifier)
+void FakeWorkspace::launch(const std::string& name, const std::optional<std::string>& bundleIdentifier,
+                           std::optional<pid_t> pid)
 {
-    const auto description = describe(name, bundleIdentifier);
+    const auto description = describe(name, bundleIdentifier, pid);
     {
         std::lock_guard lock(mMutex);
         mRunning.push_back(description);

@@ -7,6 +7,7 @@
 
 #include <mutex>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace Doubles {
@@ -23,7 +24,8 @@ public:
     Platform::NotificationCenter& notificationCenter() override { return mCenter; }
 
     // Adds a running application and posts its will-launch notification.
-    void launch(const std::string& name, const std::optional<std::string>& bundleIdentifier);
+    void launch(const std::string& name, const std::optional<std::string>& bundleIdentifier,
+                std::optional<pid_t> pid = std::nullopt);
     // Removes the earliest launched application of that name and posts its did-terminate notification.
     void terminate(const std::string& name);
 
@@ -35,8 +37,8 @@ public:
     void setAppBundlePath(const std::string& bundleIdentifier, const std::string& path);
 
 private:
-    static Platform::PlistDictionary describe(const std::string& name,
-                                              const std::optional<std::string>& bundleId);
+    static Platform::PlistDictionary
+    describe(const std::string& name, const std::optional<std::string>& bundleId, std::optional<pid_t> pid);
 
     mutable std::mutex mMutex;
     std::vector<Platform::PlistDictionary> mRunning;

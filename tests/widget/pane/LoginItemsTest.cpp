@@ -111,6 +111,8 @@ TEST_F(LoginItemsTest, UncheckingRemovesTheListenerEntryAndItsTwinsOnly)
 {
     openPane();
     checkBox()->click();
+    // A twin: the same entry in a second autostart file.
+    fs::copy_file(mAutostart / "CueboltListener.desktop", mAutostart / "CueboltListener-copy.desktop");
     mPane.reset();
     openPane();
     ASSERT_TRUE(checkBox()->isChecked());
@@ -119,6 +121,9 @@ TEST_F(LoginItemsTest, UncheckingRemovesTheListenerEntryAndItsTwinsOnly)
 
     EXPECT_EQ(autostartFiles(), std::vector<std::string>{"editor.desktop"});
     EXPECT_EQ(readFile(mAutostart / "editor.desktop"), kOtherProgram);
+    mPane.reset();
+    openPane();
+    EXPECT_FALSE(checkBox()->isChecked());
 }
 
 TEST_F(LoginItemsTest, EntryWrittenWithATildeIsTheListenersToo)

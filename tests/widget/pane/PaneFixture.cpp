@@ -36,9 +36,10 @@ PaneTest::PaneTest()
 {
     writePaneInfo("1.0");
     writeListenerInfo(mListenerBundle);
-    for (const auto& picture : fs::directory_iterator(CUEBOLT_PANE_RESOURCES))
-        if (picture.path().extension() == ".tif")
-            fs::copy_file(picture.path(), mPaneBundle / "Contents" / "Resources" / picture.path().filename());
+    for (const auto& resource : fs::directory_iterator(CUEBOLT_PANE_RESOURCES))
+        if (resource.path().extension() == ".tif" || resource.path().extension() == ".rtf")
+            fs::copy_file(resource.path(),
+                          mPaneBundle / "Contents" / "Resources" / resource.path().filename());
     mCenter.addObserver(
         this, [posted = mPosted](const Notification& n) { posted->push_back(n); }, std::nullopt,
         std::nullopt);
@@ -66,9 +67,14 @@ void PaneTest::writeListenerInfo(const fs::path& listener)
 
 void PaneTest::makePane()
 {
-    PaneServices services{
-        *mPreferences, mCenter, *mProcesses, mLaunch, [this] { ++mBeeps; }, [this] { return mClock.now(); },
-        nullptr};
+    PaneServices services{*mPreferences,
+                          mCenter,
+                          *mProcesses,
+                          mLaunch,
+                          mWorkspace,
+                          [this] { ++mBeeps; },
+                          [this] { return mClock.now(); },
+                          nullptr};
     mPane = std::make_unique<CBPreferencePane>(Bundle::bundleWithPath(mPaneBundle.string()), mHost,
                                                std::move(services));
     QWidget* view = mPane->loadMainView();

@@ -8,6 +8,7 @@
 
 #include "CapturingLog.h"
 #include "FakeProcessList.h"
+#include "FakeWorkspace.h"
 #include "MemoryPreferenceStore.h"
 #include "RecordingLaunchServices.h"
 #include "SteppingClock.h"
@@ -51,8 +52,8 @@ public:
     QWidget mWindow;
 };
 
-// A pane on doubles in a scratch Cuebolt.prefPane (version 1.0) that carries CueboltListener.app
-// and the built function pictures, its view shown in the stand-in host window.
+// A pane on doubles in a scratch Cuebolt.prefPane (version 1.0) that carries CueboltListener.app,
+// the built function pictures and the about box's texts, its view shown in the stand-in host window.
 class PaneTest : public testing::Test {
 protected:
     PaneTest();
@@ -90,6 +91,7 @@ protected:
     Doubles::FakeProcessList mFakeProcesses;
     Platform::ProcessList* mProcesses = &mFakeProcesses;
     Doubles::RecordingLaunchServices mLaunch;
+    Doubles::FakeWorkspace mWorkspace;
     Doubles::SteppingClock mClock{std::chrono::seconds(1)};
     int mBeeps = 0;
     std::shared_ptr<std::vector<Platform::Notification>> mPosted =

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 Cuebolt developers
+#include "CBRelauncherController.h"
+
+#include <filesystem>
+
+using namespace Platform;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> bundleIdentifierIn(const PlistDictionary& description)
+{
+    const auto it = description.find(NSApplicationBundleIdentifier);
+    const auto* identifier = it == description.end() ? nullptr : it->second.getIf<std::string>();
+    return identifier ? std::optional(*identifier) : std::nullopt;
+}
+
+// The text after the last dot of the last path component; empty when there is none.
+std::string pathExtension(const std::string& path)
+{
+    const std::string last = fs::path(path).filename().string();
+    const auto dot = last.rfind('.');
+    return dot == std::string::npos ? std::string() : last.substr(dot + 1);
+}
+
+std::string stringByDeletingLastPathComponent(const std::string& path)
+{
+    return fs::path(path).parent_path().string();
+}
+
+} // namespace
+
+CBRelauncherController::CBRelauncherController(RelauncherServices services) : mServices(std::move(services))
+{
+}
+
+CBRelauncherController::~CBRelauncherController()
+{
+    mServices.workspace.notificationCenter().removeObserver(this);
+}
+
+void CBRelauncherController::awakeFromNib()
+{
+    mServices.workspace.notificationCenter().addObserver(
+        this,
+        [this](const Notification& notification) { handleApplicationTerminatedNotification(notification); },
+        NSWorkspaceDidTerminateApplicationNotification, std::nullopt);
+    restartCueboltPrefsPane(this);
+}
+
+void CBRelauncherController::restartCueboltPrefsPane(const void*)
+{
+    if (!isSystemPrefsRunning()) {
+        openCueboltPrefsPane();
+        return;
+    }
+    // A host whose bundle cannot be found is named as it runs.
+    const auto hostPath =
+        mServices.workspace.absolutePathForAppBundleWithIdentifier(kSystemPreferencesBundleID);
+    const std::string name = hostPath ? fs::path(*hostPath).stem().string() : nameOfRunningSystemPrefs();
+    std::string source = kQuitScriptFormat;
+    source.replace(source.find("%@"), 2, name);
+    const auto script = mServices.scripts.initWithSource(source);
+    if (script->compileAndReturnError(nullptr))
+        script->executeAndReturnError(nullptr);
+}
+
+bool CBRelauncherController::isSystemPrefsRunning()
+{
+    return runningSystemPrefs().has_value();
+}
+
+std::optional<PlistDictionary> CBRelauncherController::runningSystemPrefs()
+{
+    for (PlistDictionary& application : mServices.workspace.launchedApplications())
+        if (bundleIdentifierIn(application) == kSystemPreferencesBundleID)
+            return std::move(application);
+    return std::nullopt;
+}
+
+std::string CBRelauncherController::nameOfRunningSystemPrefs()
+{
+    const auto application = runningSystemPrefs();
+    const auto it = application ? application->find(NSApplicationName) : PlistDictionary::const_iterator();
+    const auto* name = application && it != application->end() ? it->second.getIf<std::string>() : nullptr;
+    return name ? *name : std::string();
+}
+
+void CBRelauncherController::handleApplicationTerminatedNotification(const Notification& notification)
+{
+    if (bundleIdentifierIn(notification.userInfo) == kSystemPreferencesBundleID)
+        openCueboltPrefsPane();
+}
+
+void CBRelauncherController::openCueboltPrefsPane()
+{
+    if (const auto pane = pathToPrefsPane())
+        mServices.workspace.openFile(*pane);
+    mServices.application.terminate(this);
+}
+
+// The innermost enclosing directory whose extension is "prefPane", case included.
+std::optional<std::string> CBRelauncherController::pathToPrefsPane() const
+{
+    std::string path = mServices.mainBundlePath;
+    while (path.size() > 1 && pathExtension(path) != kPrefPaneExtension)
+        path = stringByDeletingLastPathComponent(path);
+    if (path.size() < 2)
+        return std::nullopt;
+    return path;
+}

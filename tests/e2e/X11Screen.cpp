@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 Cuebolt developers
+#include "X11Screen.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<Window> childrenOf(Display* display, Window w)
+{
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> list;
+    if (XQueryTree(display, w, &root, &parent, &children, &count))
+        list.assign(children, children + count);
+    if (children)
+        XFree(children);
+    return list;
+}
+
+bool holds(Display* display, Window top, Window w)
+{
+    if (top == w)
+        return true;
+    for (Window child : childrenOf(display, top))
+        if (holds(display, child, w))
+            return true;
+    return false;
+}
+
+std::optional<Window> find(Display* display, Window w, const std::string& title)
+{
+    XWindowAttributes attributes;
+    XTextProperty name;
+    if (XGetWindowAttributes(display, w, &attributes) && attributes.map_state == IsViewable &&
+        XGetWMName(display, w, &name) && name.value) {
+        const bool match = reinterpret_cast<const char*>(name.value) == title;
+        XFree(name.value);
+        if (match)
+            return w;
+    }
+    for (Window child : childrenOf(display, w))
+        if (const auto found = find(display, child, title))
+            return found;
+    return std::nullopt;
+}
+
+} // namespace
+
+X11Screen::X11Screen() : mDisplay(XOpenDisplay(nullptr)) {}
+
+X11Screen::~X11Screen()
+{
+    if (mDisplay)
+        XCloseDisplay(mDisplay);
+}
+
+std::optional<X11Screen::Window> X11Screen::viewableWindowTitled(const std::string& title)
+{
+    return find(mDisplay, DefaultRootWindow(mDisplay), title);
+}
+
+int X11Screen::stackingPosition(Window w)
+{
+    const auto topLevels = childrenOf(mDisplay, DefaultRootWindow(mDisplay));
+    for (std::size_t i = 0; i < topLevels.size(); ++i)
+        if (holds(mDisplay, topLevels[i], w))
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool X11Screen::windowManagerRuns()
+{
+    const Atom check = XInternAtom(mDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(mDisplay, DefaultRootWindow(mDisplay), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                       count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+bool X11Screen::holdsInputFocus(Window w)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(mDisplay, &focus, &revert);
+    return focus != None && focus != PointerRoot && holds(mDisplay, w, focus);
+}

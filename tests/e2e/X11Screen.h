@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 Cuebolt developers
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+struct _XDisplay;
+
+// The windows on $DISPLAY, as a person sees them. Xlib stays in X11Screen.cpp: its macros clash
+// with GoogleTest's names.
+class X11Screen {
+public:
+    using Window = unsigned long;
+
+    X11Screen();
+    ~X11Screen();
+    bool usable() const { return mDisplay != nullptr; }
+
+    // A viewable window with that title; none when there is none.
+    std::optional<Window> viewableWindowTitled(const std::string& title);
+    // The position in the root's stacking order (bottom first) of the top-level window that holds
+    // w (its window manager's frame, or w itself); -1 when none does.
+    int stackingPosition(Window w);
+    bool windowManagerRuns();
+    // True when the keyboard focus is on w or a window inside it.
+    bool holdsInputFocus(Window w);
+
+private:
+    _XDisplay* mDisplay;
+};
