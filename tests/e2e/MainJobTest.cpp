@@ -4,6 +4,7 @@
 // session bus; the test talks to it as the pane would, over the bus and the preference file.
 #include "LiveKeymap.h"
 #include "MainJobRig.h"
+#include "ScopedEnvironmentVariable.h"
 
 #include "DefaultMappings.h"
 
@@ -120,7 +121,8 @@ TEST_F(MainJobTest, NothingWhileGarageBandDoesNotRunAndDispatchAgainOnceItStarts
 TEST_F(MainJobTest, NewBytesFromThePreferencesWorkAfterPrefsChanged)
 {
     auto edited = DefaultMappings::records();
-    edited[2] = Platform::PlistDictionary{{"function", "transport-play"}, {"sysex", Platform::PlistData{0xF0, 0x7D, 0x33, 0xF7}}};
+    edited[2] = Platform::PlistDictionary{{"function", "transport-play"},
+                                          {"sysex", Platform::PlistData{0xF0, 0x7D, 0x33, 0xF7}}};
     Platform::FilePreferenceStore store;
     store.CFPreferencesSetValue("default mappings", Platform::PlistValue(edited), kListenerID);
     store.CFPreferencesSynchronize(kListenerID);
@@ -138,8 +140,8 @@ TEST_F(MainJobTest, NewBytesFromThePreferencesWorkAfterPrefsChanged)
 TEST_F(MainJobTest, QuitRequestAnnouncesLogsAndExitsCleanly)
 {
     std::vector<Notification> quitting;
-    mBus.addObserver(this, [&](const Notification& n) { quitting.push_back(n); }, "Cuebolt listener quitting",
-                     kPaneID);
+    mBus.addObserver(
+        this, [&](const Notification& n) { quitting.push_back(n); }, "Cuebolt listener quitting", kPaneID);
     mBus.postNotificationName("Cuebolt listener quit request", kListenerID, std::nullopt, true);
 
     const auto status = mRig.listener()->waitForExit(15s);
@@ -153,7 +155,8 @@ TEST_F(MainJobTest, QuitRequestAnnouncesLogsAndExitsCleanly)
 TEST_F(MainJobTest, EachVersionRequestGetsExactlyOneReplyAddressedToThePane)
 {
     std::vector<Notification> replies;
-    mBus.addObserver(this, [&](const Notification& n) { replies.push_back(n); }, "CBListenerVersionReply", kPaneID);
+    mBus.addObserver(
+        this, [&](const Notification& n) { replies.push_back(n); }, "CBListenerVersionReply", kPaneID);
 
     mBus.postNotificationName("CBListenerVersionRequest", kListenerID, std::nullopt, true);
     ASSERT_TRUE(waitWithEvents(10s, [&] { return replies.size() >= 1; }));
@@ -196,7 +199,7 @@ TEST_F(MainJobTest, BackOnJackOnceTheKilledServerRunsAgain)
     // A client of the new server is connected and heard.
     ASSERT_TRUE(mRig.waitForSenderConnection());
     send({{0xF0, 0x7D, 0x03, 0xF7}});
-    expectKeys({kSpace});
+    expectKeys({XK_space});
 }
 
 TEST_F(MainJobTest, EveryPressArrivesWhileOtherClientsComeAndGo)
@@ -222,9 +225,56 @@ TEST_F(MainJobTest, EveryPressArrivesWhileOtherClientsComeAndGo)
         const auto event = mRig.nextKeyEvent();
         if (!event)
             break;
-        pressed += isKeyPress(*event) && keycodeOf(*event) == kSpace ? 1 : 0;
+        pressed += isKeyPress(*event) && keycodeOf(*event) == xKeyCodeOf(XK_space) ? 1 : 0;
     }
     EXPECT_EQ(pressed, sent) << testing::PrintToString(mRig.listener()->lines());
+}
+
+// A login item plus a manual start: the second would press every key a second time.
+TEST_F(MainJobTest, ASecondListenerInTheSessionStepsAsideAndEachMessagePressesOnce)
+{
+    CapturedProcess second({MainJobRig::listenerExecutable()});
+    EXPECT_TRUE(second.waitForLine("another CueboltListener already runs in this session", 15s))
+        << testing::PrintToString(second.lines());
+    const auto status = second.waitForExit(15s);
+    ASSERT_TRUE(status) << "the second listener kept running";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_EQ(second.countLines("has started up."), 0u);
+
+    send({{0xF0, 0x7D, 0x03, 0xF7}});
+    expectKeys({XK_space});
+    expectNothingBeforeMarker(); // a second press of space would come before the marker's key
+}
+
+// Another login, or another test's private display and bus: its GarageBand is not ours to drive.
+TEST_F(MainJobTest, AGarageBandOfAnotherSessionIsNeitherSeenNorDriven)
+{
+    mRig.stopTarget();
+    // Until the listener hears of the termination it still tries to bring GarageBand forward.
+    ASSERT_TRUE(waitWithEvents(10s, [&] {
+        const auto lines = mRig.listener()->lines().size();
+        send({{0xF0, 0x7D, 0x03, 0xF7}});
+        return !mRig.listener()->waitForLine("GarageBand", 400ms, lines);
+    }));
+    std::unique_ptr<PrivateXServer> otherDisplay;
+    std::unique_ptr<PrivateSessionBus> otherBus;
+    {
+        ScopedEnvironmentVariable ourDisplay("DISPLAY", std::getenv("DISPLAY"));
+        ScopedEnvironmentVariable ourBus("DBUS_SESSION_BUS_ADDRESS", std::getenv("DBUS_SESSION_BUS_ADDRESS"));
+        otherDisplay = std::make_unique<PrivateXServer>();
+        otherBus = std::make_unique<PrivateSessionBus>();
+        mRig.startTarget();
+    }
+    const auto before = mRig.listener()->lines().size();
+    // Longer than the workspace takes to notice a launch.
+    for (int i = 0; i < 5; ++i) {
+        send({{0xF0, 0x7D, 0x03, 0xF7}});
+        EXPECT_FALSE(mRig.nextKeyEvent(500)) << "a key reached another session's GarageBand";
+    }
+    EXPECT_FALSE(mRig.listener()->waitForLine("GarageBand", 0ms, before));
+    EXPECT_FALSE(mRig.listener()->waitForLine("window to activate", 0ms, before))
+        << testing::PrintToString(mRig.listener()->lines());
+    mRig.stopTarget();
 }
 
 TEST_F(MainJobTest, GoToStartPressesTheKeyThatTypesZOnAGermanLayout)

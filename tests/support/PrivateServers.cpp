@@ -4,6 +4,7 @@
 
 #include "PrivateSharedMemory.h"
 
+#include <X11/Xlib.h>
 #include <jack/jack.h>
 
 #include <cerrno>
@@ -48,7 +49,8 @@ std::string readLine(int fd, int timeoutMs)
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Clock::now() < deadline) {
         pollfd p{fd, POLLIN, 0};
-        const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        const int left =
+            int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
         if (poll(&p, 1, left > 0 ? left : 0) <= 0)
             break;
         char c;
@@ -63,13 +65,13 @@ std::string readLine(int fd, int timeoutMs)
 
 std::string uniqueSuffix()
 {
-    return std::to_string(getpid()) + "-" +
-           std::to_string(Clock::now().time_since_epoch().count() % 1000000);
+    return std::to_string(getpid()) + "-" + std::to_string(Clock::now().time_since_epoch().count() % 1000000);
 }
 
 } // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<int>& keepOpenFds, int stdoutFd)
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<int>& keepOpenFds,
+                           int stdoutFd)
 {
     std::vector<char*> args;
     for (const auto& a : argv)
@@ -135,7 +137,8 @@ bool haveProgram(const std::string& name)
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t end = path.find(':', start);
-        const std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string dir =
+            path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (access((dir + "/" + name).c_str(), X_OK) == 0)
             return true;
         if (end == std::string::npos)
@@ -150,9 +153,10 @@ PrivateSessionBus::PrivateSessionBus() : mPreviousAddress(getenvOr("DBUS_SESSION
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    mDaemon = std::make_unique<ChildProcess>(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                "--print-address=" + std::to_string(fds[1])},
-                               std::vector<int>{fds[1]});
+    mDaemon = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                 "--print-address=" + std::to_string(fds[1])},
+        std::vector<int>{fds[1]});
     close(fds[1]);
     mAddress = readLine(fds[0], 10000);
     close(fds[0]);
@@ -174,9 +178,10 @@ PrivateXServer::PrivateXServer() : mPreviousDisplay(getenvOr("DISPLAY"))
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    mServer = std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                                "-nolisten", "tcp", "-noreset"},
-                               std::vector<int>{fds[1]});
+    mServer = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp", "-noreset"},
+        std::vector<int>{fds[1]});
     close(fds[1]);
     const std::string number = readLine(fds[0], 15000);
     close(fds[0]);
@@ -193,6 +198,35 @@ PrivateXServer::~PrivateXServer()
     mServer.reset();
     restoreEnv("DISPLAY", mPreviousDisplay);
 }
+
+std::string PrivateWindowManager::programName(Kind kind)
+{
+    return kind == Kind::Openbox ? "openbox" : "metacity";
+}
+
+PrivateWindowManager::PrivateWindowManager(Kind kind)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        throw std::runtime_error("no X display for the window manager");
+    const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
+    const Atom screenOwner = XInternAtom(display, selection.c_str(), False);
+    mProcess = std::make_unique<ChildProcess>(std::vector<std::string>{programName(kind)});
+    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    bool ready = false;
+    while (!ready && Clock::now() < deadline && mProcess->running()) {
+        ready = XGetSelectionOwner(display, screenOwner) != None;
+        if (!ready)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XCloseDisplay(display);
+    if (!ready) {
+        mProcess.reset();
+        throw std::runtime_error(programName(kind) + " did not take over the screen");
+    }
+}
+
+PrivateWindowManager::~PrivateWindowManager() = default;
 
 PrivateJackServer::PrivateJackServer() : PrivateJackServer("cuebolt-test-" + uniqueSuffix()) {}
 

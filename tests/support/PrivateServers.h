@@ -17,7 +17,8 @@ namespace TestSupport {
 class ChildProcess {
 public:
     // keepOpenFds stay open in the child; a stdoutFd >= 0 becomes its standard output.
-    ChildProcess(const std::vector<std::string>& argv, const std::vector<int>& keepOpenFds = {}, int stdoutFd = -1);
+    ChildProcess(const std::vector<std::string>& argv, const std::vector<int>& keepOpenFds = {},
+                 int stdoutFd = -1);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -61,6 +62,21 @@ private:
     std::string mDisplay;
     std::string mPreviousDisplay;
     std::unique_ptr<ChildProcess> mServer;
+};
+
+// A window manager on $DISPLAY, ready once it owns the screen: openbox, or metacity, which keeps
+// applications from stealing the focus. Tests of the main job run under one with another window
+// focused, because that is where users are.
+class PrivateWindowManager {
+public:
+    enum class Kind { Openbox, Metacity };
+
+    explicit PrivateWindowManager(Kind kind);
+    ~PrivateWindowManager();
+    static std::string programName(Kind kind);
+
+private:
+    std::unique_ptr<ChildProcess> mProcess;
 };
 
 // jackd -d dummy under a unique server name; sets JACK_DEFAULT_SERVER. Synchronous, so that on a

@@ -33,6 +33,13 @@ std::string hex(std::uint32_t window)
     return text;
 }
 
+// "window 0x1a00003 "Title"", for a person reading the log.
+std::string describeWindow(xcb_connection_t* connection, const X11Atoms& atoms, std::uint32_t window)
+{
+    const std::string title = windowName(connection, atoms, window);
+    return "window " + hex(window) + (title.empty() ? " (untitled)" : " \"" + title + "\"");
+}
+
 // Whether a focus event on a window says the keyboard focus is now inside it (true), outside it
 // (false) or neither (none: pointer-root bookkeeping, or a move between the window and a child).
 std::optional<bool> focusInside(std::uint8_t type, std::uint8_t detail)
@@ -92,10 +99,7 @@ bool X11WindowActivator::processPendingEvents()
     std::lock_guard lock(mMutex);
     if (!usable())
         return false;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection.get())) {
-        handleEvent(event);
-        std::free(event);
-    }
+    handleArrivedEvents();
     mFocusChanged.notify_all();
     return usable();
 }
@@ -105,7 +109,9 @@ bool X11WindowActivator::activateWindowOfProcess(pid_t pid)
     std::unique_lock lock(mMutex);
     if (!usable())
         return false;
-    handleQueuedEvents();
+    // The main thread reads the events as they come, but it may be busy: a focus change that
+    // waits unread would send the key to the window that took the focus. One non-blocking read.
+    handleArrivedEvents();
     if ((!mTarget || mTarget->pid != pid) && !watchWindowOfProcess(pid)) {
         NSLog("process " + std::to_string(pid) + " has no visible top-level window to activate");
         return false;
@@ -132,6 +138,14 @@ bool X11WindowActivator::usable()
         return false;
     }
     return true;
+}
+
+void X11WindowActivator::handleArrivedEvents()
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection.get())) {
+        handleEvent(event);
+        std::free(event);
+    }
 }
 
 // Events that a reply of ours brought in with it wait in xcb's queue, where no socket notifier
@@ -308,10 +322,10 @@ void X11WindowActivator::logFocusTimeout(const Target& target)
     handleQueuedEvents();
     std::string holder = "no window";
     if (focus && *focus != XCB_WINDOW_NONE && *focus != XCB_INPUT_FOCUS_POINTER_ROOT)
-        holder = "window " + hex(*focus) + " \"" + windowName(connection, *mAtoms, *focus) + "\"";
-    NSLog("window " + hex(target.window) + " \"" + windowName(connection, *mAtoms, target.window) +
-          "\" of process " + std::to_string(target.pid) + " did not take the keyboard focus within " +
-          std::to_string(mFocusTimeout.count()) + " ms; " + holder + " has it, so no key goes there");
+        holder = describeWindow(connection, *mAtoms, *focus);
+    NSLog(describeWindow(connection, *mAtoms, target.window) + " of process " + std::to_string(target.pid) +
+          " did not take the keyboard focus within " + std::to_string(mFocusTimeout.count()) + " ms; " +
+          holder + " has it, so no key goes there");
 }
 
 } // namespace Platform

@@ -74,7 +74,10 @@ bool ended(pid_t pid)
 
 } // namespace
 
-std::string MainJobRig::listenerExecutable() { return CUEBOLT_LISTENER_EXECUTABLE; }
+std::string MainJobRig::listenerExecutable()
+{
+    return CUEBOLT_LISTENER_EXECUTABLE;
+}
 
 MainJobRig::MainJobRig(Options options) : mOptions(options)
 {
@@ -87,6 +90,10 @@ MainJobRig::MainJobRig(Options options) : mOptions(options)
     if (!mOptions.useMachineServers || !displayAnswers()) {
         mXServer = std::make_unique<PrivateXServer>();
         mStarted.push_back("Xvfb " + mXServer->display());
+        if (mOptions.windowManager) {
+            mWindowManager = std::make_unique<PrivateWindowManager>(*mOptions.windowManager);
+            mStarted.push_back(PrivateWindowManager::programName(*mOptions.windowManager));
+        }
     }
     if (!mOptions.useMachineServers || !jackAnswers()) {
         mJack = std::make_unique<PrivateJackServer>();
@@ -110,6 +117,7 @@ MainJobRig::~MainJobRig()
     mTarget.reset();
     mBus.reset();
     mJack.reset();
+    mWindowManager.reset();
     mXServer.reset();
     std::error_code ignored;
     fs::remove_all(mScratch, ignored);
@@ -139,13 +147,16 @@ fs::path MainJobRig::makeGarageBandBundle()
     return executable;
 }
 
-StandinTarget& MainJobRig::startTarget()
+StandinTarget& MainJobRig::startTarget(const std::vector<std::string>& standinOptions)
 {
-    mTarget = std::make_unique<StandinTarget>(makeGarageBandBundle().native());
+    mTarget = std::make_unique<StandinTarget>(makeGarageBandBundle().native(), standinOptions);
     return *mTarget;
 }
 
-void MainJobRig::stopTarget() { mTarget.reset(); }
+void MainJobRig::stopTarget()
+{
+    mTarget.reset();
+}
 
 CapturedProcess& MainJobRig::startListener()
 {
@@ -211,6 +222,9 @@ int keycodeOf(const std::string& line)
     return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 8);
 }
 
-bool isKeyPress(const std::string& line) { return line.rfind("KeyPress", 0) == 0; }
+bool isKeyPress(const std::string& line)
+{
+    return line.rfind("KeyPress", 0) == 0;
+}
 
 } // namespace TestSupport

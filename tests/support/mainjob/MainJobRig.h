@@ -24,7 +24,9 @@ class MainJobRig {
 public:
     struct Options {
         bool useMachineServers = false; // the machine's display, JACK and bus where they answer
-        bool privateSettings = true;    // a scratch XDG_CONFIG_HOME
+        // A window manager on the private display; none: windows take the focus themselves.
+        std::optional<PrivateWindowManager::Kind> windowManager;
+        bool privateSettings = true; // a scratch XDG_CONFIG_HOME
     };
 
     explicit MainJobRig(Options options);
@@ -38,7 +40,7 @@ public:
     std::vector<std::string> serversStarted() const { return mStarted; }
 
     // The stand-in as GarageBand.app (bundle identifier "com.apple.garageband").
-    StandinTarget& startTarget();
+    StandinTarget& startTarget(const std::vector<std::string>& standinOptions = {});
     void stopTarget();
     StandinTarget* target() { return mTarget.get(); }
 
@@ -70,6 +72,7 @@ private:
     Options mOptions;
     std::filesystem::path mScratch;
     std::unique_ptr<PrivateXServer> mXServer;
+    std::unique_ptr<PrivateWindowManager> mWindowManager;
     std::unique_ptr<PrivateJackServer> mJack;
     std::unique_ptr<PrivateSessionBus> mBus;
     std::vector<std::string> mStarted;

@@ -17,15 +17,19 @@ struct Function {
     std::uint8_t number;
 };
 
-constexpr Function kFunctions[] = {{"go to the beginning", 1}, {"rewind", 2}, {"play / stop", 3},
-                                   {"forward", 4},             {"cycle", 5},  {"record", 6}};
+constexpr Function kFunctions[] = {{"go to the beginning", 1},
+                                   {"rewind", 2},
+                                   {"play / stop", 3},
+                                   {"forward", 4},
+                                   {"cycle", 5},
+                                   {"record", 6}};
 
 } // namespace
 
 int main()
 {
     try {
-        MainJobRig rig({.useMachineServers = true, .privateSettings = true});
+        MainJobRig rig({.useMachineServers = true, .windowManager = std::nullopt, .privateSettings = true});
         for (const auto& server : rig.serversStarted())
             std::cout << "started " << server << "\n";
         rig.startTarget();

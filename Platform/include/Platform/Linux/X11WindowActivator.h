@@ -24,8 +24,9 @@ struct X11Atoms;
 // caller waits, bounded, until the window really holds the focus: a key posted earlier would land
 // in whatever window had it.
 //
-// The last window activated is watched (focus and structure events, read by processPendingEvents),
-// so activating it again while it holds the focus costs no request at all.
+// The last window activated is watched (focus and structure events, read by processPendingEvents
+// and, in case that thread is busy, once more before each activation), so activating it again
+// while it holds the focus costs no request at all.
 class X11WindowActivator final : public WindowActivator, public X11EventSource {
 public:
     // Window managers move the focus within milliseconds; a press that waited longer than this
@@ -51,6 +52,7 @@ private:
     };
 
     bool usable();
+    void handleArrivedEvents();
     void handleQueuedEvents();
     // event: one xcb_generic_event_t (an unnamed struct, so it cannot be declared here)
     void handleEvent(const void* event);

@@ -96,3 +96,10 @@ bool X11Screen::holdsInputFocus(Window w)
     XGetInputFocus(mDisplay, &focus, &revert);
     return focus != None && focus != PointerRoot && holds(mDisplay, w, focus);
 }
+
+void X11Screen::giveInputFocus(Window w)
+{
+    XRaiseWindow(mDisplay, w);
+    XSetInputFocus(mDisplay, w, RevertToParent, CurrentTime);
+    XSync(mDisplay, False);
+}
