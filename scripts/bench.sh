@@ -7,6 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 programs=(midi_jack_latency bench_listener_dispatch bench_end_to_end bench_flood bench_idle)
+# Each run: a program and its arguments.
+runs=(midi_jack_latency bench_listener_dispatch bench_end_to_end "bench_end_to_end --focus-elsewhere" bench_flood
+  bench_idle)
 if [[ $# -gt 0 ]]; then
   build="$1"
 else
@@ -22,10 +25,12 @@ noise='^(jackdmp |Copyright |jackdmp comes|This is free software|under certain c
 
 echo "$(uptime)"
 status=0
-for program in "${programs[@]}"; do
-  log="$logs/$program.log"
-  if ! "$build/tests/bench/$program" >"$log" 2>&1; then
-    echo "$program exited with an error"
+for run in "${runs[@]}"; do
+  read -r program arguments <<<"$run"
+  log="$logs/${run// /}.log"
+  # shellcheck disable=SC2086 # the arguments are words
+  if ! "$build/tests/bench/$program" $arguments >"$log" 2>&1; then
+    echo "$run exited with an error"
     status=1
   fi
   grep -Ev "$noise" "$log" || true

@@ -4,18 +4,26 @@
 // The main job timed from outside: from the start of the JACK cycle in which a sender writes the
 // play message to the stand-in GarageBand's KeyPress (both CLOCK_MONOTONIC), first through the
 // built listener, then through the pipeline people put together today (jack_midi_dump read by a
-// shell loop that runs `xdotool key space` per matching line). Prints p50/p99 of each and the
-// ratio of the medians.
+// shell loop that runs xdotool per matching line). Prints p50/p99 of each and the ratio of the
+// medians.
+//
+//   bench_end_to_end                    GarageBand keeps the focus: `xdotool key space`
+//   bench_end_to_end --focus-elsewhere  under openbox, an editor takes the focus before every
+//                                       message: `xdotool search --name GarageBand windowactivate
+//                                       --sync key space`
 
 #include "BenchReport.h"
 #include "KeyEventLog.h"
 #include "MainJobRig.h"
+#include "X11Screen.h"
 
 #include <jack/jack.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -29,6 +37,8 @@ using TestSupport::JackSysexSender;
 constexpr int kWarmUpMessages = 20;
 constexpr int kListenerMessages = 2000;
 constexpr int kPipelineMessages = 200; // each one starts a process: a few seconds' worth
+constexpr int kFocusElsewhereMessages = 300;
+constexpr int kFocusElsewherePipelineMessages = 100;
 const std::vector<std::uint8_t> kPlay{0xF0, 0x7D, 0x03, 0xF7};
 
 // Plays one message and waits for the key press and release it should bring; the microseconds
@@ -57,12 +67,14 @@ struct Run {
 };
 
 // Paced: the gap after each message's key release leaves the receiving side idle again.
+// beforeEach runs ahead of every message, outside the time measured.
 Run measure(JackSysexSender& sender, const Bench::KeyEventLog& keys, int messages,
-            std::chrono::microseconds gap)
+            std::chrono::microseconds gap, const std::function<void()>& beforeEach)
 {
     Run run;
     std::vector<double> samples;
     for (int i = 0; i < kWarmUpMessages + messages; ++i) {
+        beforeEach();
         const auto latency = playOnce(sender, keys);
         if (!latency && i == 0) {
             std::fprintf(stderr, "the first message brought no key press; this path does not work\n");
@@ -97,13 +109,13 @@ void connectWhenPresent(const std::string& source, const std::string& destinatio
         throw std::runtime_error("cannot connect " + source + " to " + destination);
 }
 
-// jack_midi_dump with its output piped into a shell loop that types space with xdotool for every
-// play message, each one a process of its own. The stand-in keeps the focus it took when mapped.
+// jack_midi_dump with its output piped into a shell loop that runs an xdotool command for every
+// play message, each one a process of its own.
 class DumpToXdotool {
 public:
     static constexpr const char* kClientName = "cb-midi-dump";
 
-    DumpToXdotool()
+    explicit DumpToXdotool(const std::string& xdotoolArguments)
     {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
@@ -111,8 +123,8 @@ public:
         mReader = std::make_unique<TestSupport::ChildProcess>(
             std::vector<std::string>{"bash", "-c",
                                      "while IFS= read -r line; do case \"$line\" in *'f0 7d 03 f7'*) "
-                                     "xdotool key space ;; esac; done <&" +
-                                         std::to_string(fds[0])},
+                                     "xdotool " +
+                                         xdotoolArguments + " ;; esac; done <&" + std::to_string(fds[0])},
             std::vector<int>{fds[0]});
         mDumper = std::make_unique<TestSupport::ChildProcess>(
             std::vector<std::string>{"jack_midi_dump", kClientName}, std::vector<int>{}, fds[1]);
@@ -139,47 +151,95 @@ void printRun(const char* name, const Run& run)
     std::fflush(stdout);
 }
 
-} // namespace
+// What differs between the two scenarios.
+struct Scenario {
+    bool focusElsewhere;
+    const char* title;
+    int listenerMessages;
+    int pipelineMessages;
+    const char* xdotoolArguments;
+};
 
-int main()
+const Scenario kTargetFocused{false, "bench_end_to_end: sender's JACK cycle start -> stand-in KeyPress",
+                              kListenerMessages, kPipelineMessages, "key space"};
+const Scenario kFocusElsewhere{
+    true,
+    "bench_end_to_end --focus-elsewhere: under openbox, an editor focused before each "
+    "message; sender's JACK cycle start -> stand-in KeyPress",
+    kFocusElsewhereMessages, kFocusElsewherePipelineMessages,
+    "search --name '^GarageBand$' windowactivate --sync key space"};
+
+int run(const Scenario& scenario)
 {
-    Bench::printHeader("bench_end_to_end: sender's JACK cycle start -> stand-in KeyPress");
-    try {
-        TestSupport::MainJobRig rig;
-        Bench::KeyEventLog keys(rig.startTarget());
-        rig.startListener();
-        if (!rig.waitForListenerStart() || !rig.waitForSenderConnection()) {
-            std::fprintf(stderr, "the listener did not start or did not connect to the sender\n");
-            return 1;
-        }
-        JackSysexSender& sender = rig.sender();
-        const double periodMs = 1000.0 * sender.periodFrames() / sender.sampleRate();
-        std::printf("JACK period: %u frames at %u Hz = %.2f ms (jackd -d dummy)\n", sender.periodFrames(),
-                    sender.sampleRate(), periodMs);
+    Bench::printHeader(scenario.title);
+    std::optional<TestSupport::PrivateWindowManager::Kind> windowManager;
+    if (scenario.focusElsewhere)
+        windowManager = TestSupport::PrivateWindowManager::Kind::Openbox;
+    TestSupport::MainJobRig rig(
+        {.useMachineServers = false, .windowManager = windowManager, .privateSettings = true});
+    Bench::KeyEventLog keys(rig.startTarget());
+    std::unique_ptr<TestSupport::StandinTarget> editor;
+    X11Screen screen;
+    std::function<void()> beforeEach = [] {};
+    if (scenario.focusElsewhere) {
+        editor = std::make_unique<TestSupport::StandinTarget>(
+            TestSupport::StandinTarget::builtPath(), std::vector<std::string>{"--title", "Text Editor"});
+        const auto editorWindow = screen.viewableWindowTitled("Text Editor");
+        if (!editorWindow)
+            throw std::runtime_error("the editor window did not show");
+        beforeEach = [&screen, window = *editorWindow] {
+            if (!screen.giveInputFocus(window))
+                throw std::runtime_error("the editor did not take the focus");
+        };
+    }
+    rig.startListener();
+    if (!rig.waitForListenerStart() || !rig.waitForSenderConnection()) {
+        std::fprintf(stderr, "the listener did not start or did not connect to the sender\n");
+        return 1;
+    }
+    JackSysexSender& sender = rig.sender();
+    const double periodMs = 1000.0 * sender.periodFrames() / sender.sampleRate();
+    std::printf("JACK period: %u frames at %u Hz = %.2f ms (jackd -d dummy)\n", sender.periodFrames(),
+                sender.sampleRate(), periodMs);
 
-        const Run listener = measure(sender, keys, kListenerMessages, 2ms);
-        printRun("listener:", listener);
-        const double goalUs = 1000.0 * (periodMs + 1.0);
-        std::printf("  goal p99 <= one period + 1 ms = %.0f us: %s\n", goalUs,
-                    listener.figures.p99 <= goalUs ? "met" : "NOT met");
-        std::fflush(stdout);
+    const Run listener = measure(sender, keys, scenario.listenerMessages, 2ms, beforeEach);
+    printRun("listener:", listener);
+    const double goalUs = scenario.focusElsewhere ? 10000.0 : 1000.0 * (periodMs + 1.0);
+    std::printf("  goal p99 <= %.0f us: %s\n", goalUs, listener.figures.p99 <= goalUs ? "met" : "NOT met");
+    std::fflush(stdout);
 
-        rig.listener()->signal(SIGTERM);
-        if (!rig.listener()->waitForExit(10s)) {
-            std::fprintf(stderr, "the listener did not stop\n");
-            return 1;
-        }
-        const Run pipeline = [&] {
-            DumpToXdotool dumpToXdotool;
-            connectWhenPresent(sender.portName(), DumpToXdotool::inputPort());
-            return measure(sender, keys, kPipelineMessages, 50ms);
-        }();
-        printRun("jack_midi_dump | sh loop | xdotool:", pipeline);
-        const double ratio = listener.figures.p50 > 0 ? pipeline.figures.p50 / listener.figures.p50 : 0;
+    rig.listener()->signal(SIGTERM);
+    if (!rig.listener()->waitForExit(10s)) {
+        std::fprintf(stderr, "the listener did not stop\n");
+        return 1;
+    }
+    const Run pipeline = [&] {
+        DumpToXdotool dumpToXdotool(scenario.xdotoolArguments);
+        connectWhenPresent(sender.portName(), DumpToXdotool::inputPort());
+        return measure(sender, keys, scenario.pipelineMessages, 50ms, beforeEach);
+    }();
+    printRun(scenario.focusElsewhere ? "dump | sh | xdotool windowactivate:"
+                                     : "jack_midi_dump | sh loop | xdotool:",
+             pipeline);
+    const double ratio = listener.figures.p50 > 0 ? pipeline.figures.p50 / listener.figures.p50 : 0;
+    if (scenario.focusElsewhere)
+        std::printf("  listener p99 below the pipeline's p50: %s (%.0f us vs %.0f us)\n",
+                    listener.figures.p99 < pipeline.figures.p50 ? "met" : "NOT met", listener.figures.p99,
+                    pipeline.figures.p50);
+    else
         std::printf("  pipeline p50 / listener p50 = %.1fx (goal >= 10x: %s)\n", ratio,
                     ratio >= 10 ? "met" : "NOT met");
-        std::printf("%s at the end\n", Bench::loadAverage().c_str());
-        return listener.lost + pipeline.lost == 0 ? 0 : 1;
+    std::printf("%s at the end\n", Bench::loadAverage().c_str());
+    return listener.lost + pipeline.lost == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool focusElsewhere = argc > 1 && std::strcmp(argv[1], "--focus-elsewhere") == 0;
+    try {
+        return run(focusElsewhere ? kFocusElsewhere : kTargetFocused);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_end_to_end: %s\n", e.what());
         return 1;

@@ -11,8 +11,6 @@
 
 #include <X11/keysym.h>
 
-#include <thread>
-
 using namespace TestSupport;
 using namespace std::chrono_literals;
 using Kind = PrivateWindowManager::Kind;
@@ -49,14 +47,7 @@ protected:
     }
 
     // As a person clicking into the editor would.
-    void focusEditor()
-    {
-        mScreen.giveInputFocus(mEditorWindow);
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!mScreen.holdsInputFocus(mEditorWindow) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(5ms);
-        ASSERT_TRUE(mScreen.holdsInputFocus(mEditorWindow));
-    }
+    void focusEditor() { ASSERT_TRUE(mScreen.giveInputFocus(mEditorWindow)); }
 
     MainJobRig mRig;
     X11Screen mScreen;

@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -97,9 +99,17 @@ bool X11Screen::holdsInputFocus(Window w)
     return focus != None && focus != PointerRoot && holds(mDisplay, w, focus);
 }
 
-void X11Screen::giveInputFocus(Window w)
+bool X11Screen::giveInputFocus(Window w)
 {
     XRaiseWindow(mDisplay, w);
     XSetInputFocus(mDisplay, w, RevertToParent, CurrentTime);
     XSync(mDisplay, False);
+    // The window manager answers from its own event loop and may move the focus once more.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!holdsInputFocus(w)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }

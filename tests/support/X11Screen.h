@@ -26,9 +26,9 @@ public:
     bool windowManagerRuns();
     // True when the keyboard focus is on w or a window inside it.
     bool holdsInputFocus(Window w);
-    // Raises w and gives it the keyboard focus, as a click into it would; the window manager
-    // follows.
-    void giveInputFocus(Window w);
+    // Raises w and gives it the keyboard focus, as a click into it would; true once it holds the
+    // focus (within a few seconds).
+    bool giveInputFocus(Window w);
 
 private:
     _XDisplay* mDisplay;

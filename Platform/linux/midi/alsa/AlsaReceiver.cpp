@@ -4,6 +4,7 @@
 
 #include "Platform/Log.h"
 #include "alsa/AlsaEventBytes.h"
+#include "common/ReceiveThreadPriority.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,6 +76,7 @@ Receiver::~Receiver()
 
 void Receiver::run()
 {
+    raiseReceiveThreadPriority();
     snd_seq_t* seq = mSequencer.handle();
     const int count = snd_seq_poll_descriptors_count(seq, POLLIN);
     std::vector<pollfd> fds(static_cast<std::size_t>(count) + 1);

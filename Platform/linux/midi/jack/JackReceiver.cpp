@@ -3,6 +3,7 @@
 #include "jack/JackReceiver.h"
 
 #include "Platform/Log.h"
+#include "common/ReceiveThreadPriority.h"
 #include "jack/JackEventQueue.h"
 
 #include <string>
@@ -24,6 +25,7 @@ Receiver::~Receiver()
 
 void Receiver::run()
 {
+    raiseReceiveThreadPriority();
     MIDIPacketList list;
     while (mQueue.wait()) {
         logNewDrops();
