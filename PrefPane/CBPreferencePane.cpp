@@ -11,6 +11,7 @@
 #include "Platform/Log.h"
 
 #include <QDialog>
+#include <QTabWidget>
 #include <QTimer>
 
 using namespace Platform;
@@ -91,6 +92,26 @@ void CBPreferencePane::launchPanecycler()
     if (!app)
         return;
     mServices.launchServices.LSOpenFromRefSpec(*app, kLSLaunchDontAddToRecents | kLSLaunchDontSwitch);
+}
+
+std::optional<std::string> CBPreferencePane::bundleIDForPrefs(PLXWebStuff& /*sender*/)
+{
+    return bundleIdentifierOfListener();
+}
+
+PLXWebStuffDelegate::VersionAnswer CBPreferencePane::versionString()
+{
+    return CBBundleAdditions::unCachedBundleVersion(*bundle());
+}
+
+std::optional<QWidget*> CBPreferencePane::windowForSheet()
+{
+    return mTabView ? mTabView->window() : nullptr;
+}
+
+std::optional<bool> CBPreferencePane::autoUpdateCheckEnabled(PLXWebStuff& /*sender*/)
+{
+    return false;
 }
 
 void CBPreferencePane::initAbout() {}

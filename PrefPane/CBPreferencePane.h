@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "PLXWebStuffDelegate.h"
 #include "PaneServices.h"
 #include "TableDataSource.h"
 
@@ -26,7 +27,7 @@ struct MainInterface;
 // Panecycler; each other concern is a category in a file of its own: CBMappingsAdditions (the
 // mappings table), CBPrefsAdditions (the stored mappings), CBListenerControlAdditions (the
 // listener's process and the login item).
-class CBPreferencePane : public Platform::NSPreferencePane, public TableDataSource {
+class CBPreferencePane : public Platform::NSPreferencePane, public TableDataSource, public PLXWebStuffDelegate {
 public:
     static constexpr const char* kPrefsChangedNotification = "Cuebolt prefs changed";
     static constexpr const char* kListenerQuitRequestNotification = "Cuebolt listener quit request";
@@ -52,6 +53,12 @@ public:
     void showRestartSheet();
     void restartSheetDismiss(QWidget* sender);
     void launchPanecycler();
+    // Answers to the pane's update checker: the listener's settings, the pane's version on disk,
+    // sheets on the pane's window, never a schedule of its own.
+    std::optional<std::string> bundleIDForPrefs(PLXWebStuff& sender) override;
+    VersionAnswer versionString() override;
+    std::optional<QWidget*> windowForSheet() override;
+    std::optional<bool> autoUpdateCheckEnabled(PLXWebStuff& sender) override;
 
     // The about box arrives with a later change; these are its set-up and teardown seams and do
     // nothing yet.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/LaunchServices.h"
+#include "Platform/Network.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Preferences.h"
 #include "Platform/Processes.h"
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 // The platform services the pane works with, handed to it when it is created.
 struct PaneServices {
@@ -21,6 +23,8 @@ struct PaneServices {
     Platform::LaunchServices& launchServices;
     std::function<void()> beep; // refused input in the sysex column
     Clock clock;                // bounds the wait for a restarting listener
+    Platform::Network& network; // the update checker's reads
+    std::function<bool(const std::string& url)> openURL; // the product page and the feedback mail
     // Keeps the services above alive as long as the pane when they were made for it alone.
     std::shared_ptr<void> owner;
 };

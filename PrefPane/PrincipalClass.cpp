@@ -4,6 +4,7 @@
 // user's real services.
 #include "CBPreferencePane.h"
 
+#include "Platform/Linux/CurlNetwork.h"
 #include "Platform/Linux/DBusNotificationCenter.h"
 #include "Platform/Linux/PosixLaunchServices.h"
 #include "Platform/Linux/ProcFsProcessList.h"
@@ -11,6 +12,8 @@
 #include "Platform/Log.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 
 #include <type_traits>
 
@@ -21,7 +24,17 @@ struct RealServices {
     Platform::DBusNotificationCenter distributedCenter;
     Platform::ProcFsProcessList processes;
     Platform::PosixLaunchServices launchServices;
+    Platform::CurlNetwork network;
 };
+
+// The desktop's browser or mail program, through xdg-open.
+bool openURL(const std::string& url)
+{
+    if (QDesktopServices::openUrl(QUrl(QString::fromStdString(url))))
+        return true;
+    NSLog("the desktop could not open " + url);
+    return false;
+}
 
 } // namespace
 
@@ -40,6 +53,8 @@ NSPrincipalClass_CBPreferencePane(std::shared_ptr<Platform::Bundle>* bundle,
                               services->launchServices,
                               [] { QApplication::beep(); },
                               [] { return std::chrono::steady_clock::now(); },
+                              services->network,
+                              openURL,
                               services};
     return new CBPreferencePane(*bundle, *host, std::move(paneServices));
 }

@@ -4,6 +4,7 @@
 
 #include "Platform/Application.h"
 #include "Platform/Bundle.h"
+#include "Platform/Linux/CurlNetwork.h"
 #include "Platform/Linux/DBusNotificationCenter.h"
 #include "Platform/Linux/FilePreferenceStore.h"
 #include "Platform/Linux/LinuxWorkspace.h"
@@ -21,12 +22,23 @@ class ListenerInterface : public Platform::InterfaceObjects {
 public:
     explicit ListenerInterface(Platform::Application& application)
         : mWorkspace(mProcesses, mLaunchServices, mActivator), mMIDI(Platform::openMIDIServices()),
-          mController(loadMainInterface(ListenerServices{
-              application, mPreferences, mNotifications, mWorkspace, *mMIDI, mKeyEvents, mKeyboardLayout,
-              Platform::Bundle::bundleContainingAddress(reinterpret_cast<const void*>(&loadMainInterface))}))
+          mObjects(loadMainInterface(
+              ListenerServices{application, mPreferences, mNotifications, mWorkspace, *mMIDI, mKeyEvents,
+                               mKeyboardLayout, thisBundle()},
+              PLXWebStuffServices{mPreferences, mNotifications, mNetwork,
+                                  [&application](std::function<void()> work, bool wait) {
+                                      application.performOnMainThread(std::move(work), wait);
+                                  },
+                                  [this](const std::string& url) { return mWorkspace.openURL(url); },
+                                  thisBundle(), ScheduleClock::system()}))
     {
     }
-    ~ListenerInterface() override { mController.reset(); } // the controller goes before its services
+    // The interface objects go before their services; the checker's schedule before the controller.
+    ~ListenerInterface() override
+    {
+        mObjects.webStuff.reset();
+        mObjects.controller.reset();
+    }
 
 private:
     Platform::FilePreferenceStore mPreferences;
@@ -38,7 +50,13 @@ private:
     std::unique_ptr<Platform::MIDIServices> mMIDI;
     Platform::XTestKeyEventPoster mKeyEvents;
     Platform::XkbKeyboardLayoutResources mKeyboardLayout;
-    std::unique_ptr<CBController> mController;
+    Platform::CurlNetwork mNetwork;
+    ListenerInterfaceObjects mObjects;
+
+    static std::shared_ptr<Platform::Bundle> thisBundle()
+    {
+        return Platform::Bundle::bundleContainingAddress(reinterpret_cast<const void*>(&thisBundle));
+    }
 };
 
 } // namespace

@@ -66,9 +66,18 @@ void PaneTest::writeListenerInfo(const fs::path& listener)
 
 void PaneTest::makePane()
 {
-    PaneServices services{
-        *mPreferences, mCenter, *mProcesses, mLaunch, [this] { ++mBeeps; }, [this] { return mClock.now(); },
-        nullptr};
+    PaneServices services{*mPreferences,
+                          mCenter,
+                          *mProcesses,
+                          mLaunch,
+                          [this] { ++mBeeps; },
+                          [this] { return mClock.now(); },
+                          mNetwork,
+                          [this](const std::string& url) {
+                              mOpenedURLs.push_back(url);
+                              return true;
+                          },
+                          nullptr};
     mPane = std::make_unique<CBPreferencePane>(Bundle::bundleWithPath(mPaneBundle.string()), mHost,
                                                std::move(services));
     QWidget* view = mPane->loadMainView();
