@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 Cuebolt developers
+#pragma once
+
+#include "PrivateServers.h"
+#include "TemporaryDirectory.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+// The product web site's stand-in: an HTTP server on 127.0.0.1 that this process (and its
+// children) reach as the HTTP proxy. While it lives, http_proxy points at it and no other proxy
+// variable is set; whatever host a URL names, the request comes here.
+class LoopbackVersionServer {
+public:
+    LoopbackVersionServer();
+    ~LoopbackVersionServer();
+    LoopbackVersionServer(const LoopbackVersionServer&) = delete;
+    LoopbackVersionServer& operator=(const LoopbackVersionServer&) = delete;
+
+    // The body of every answer from now on.
+    void publish(const std::string& body);
+    // Answers with byteCount bytes, announcing no length.
+    void publishBytes(std::size_t byteCount);
+    // Accepts requests and never answers them.
+    void neverAnswer();
+    // The request targets received so far (absolute URLs, as a proxy receives them).
+    std::vector<std::string> requests() const;
+    // Points http_proxy at a loopback port where nothing listens: no route to the web site.
+    void closeRoute();
+
+private:
+    TemporaryDirectory mFolder;
+    std::unique_ptr<ChildProcess> mServer;
+    std::vector<std::pair<std::string, std::string>> mSavedEnvironment;
+};
+
+} // namespace TestSupport
