@@ -20,8 +20,8 @@ namespace {
 constexpr const char* kIntervalKey = "PLXAutoCheckForUpdateIntervalKey";
 constexpr const char* kPrefsChanged = "PLXWebStuffPrefsChangedNotification";
 constexpr const char* kProductPage = "http://www.plexwerk.com/rivadiveza/cuebolt/";
-constexpr const char* kPanels[] = {"mNetworkProblemPanel", "mWebsiteProblemPanel", "mNewVersionAvailablePanel",
-                                   "mNoUpdateAvailablePanel"};
+constexpr const char* kPanels[] = {"mNetworkProblemPanel", "mWebsiteProblemPanel",
+                                   "mNewVersionAvailablePanel", "mNoUpdateAvailablePanel"};
 
 class UpdateChecksTest : public PaneTest {
 protected:
@@ -64,8 +64,8 @@ TEST_F(UpdateChecksTest, CheckNowShowsTheSheetForWhatTheWebSiteAnswers)
     const Case cases[] = {
         {"the running version", [](auto& s) { s.publish("1.0"); }, "mNoUpdateAvailablePanel", "okButton"},
         {"another version", [](auto& s) { s.publish("1.1"); }, "mNewVersionAvailablePanel", "laterButton"},
-        {"the running version and a line break", [](auto& s) { s.publish("1.0\n"); }, "mNewVersionAvailablePanel",
-         "laterButton"},
+        {"the running version and a line break", [](auto& s) { s.publish("1.0\n"); },
+         "mNewVersionAvailablePanel", "laterButton"},
         {"an empty file", [](auto& s) { s.publish(""); }, "mWebsiteProblemPanel", "okButton"},
         {"10 MiB", [](auto& s) { s.publishBytes(10 << 20); }, "mWebsiteProblemPanel", "okButton"},
         {"nothing ever", [](auto& s) { s.neverAnswer(); }, "mWebsiteProblemPanel", "okButton"},
@@ -135,7 +135,8 @@ TEST_F(UpdateChecksTest, ProductPageAndFeedbackMailOpenThroughTheWorkspace)
     button("gotoWebsiteButton")->click();
     button("sendFeedbackButton")->click();
     EXPECT_EQ(mOpenedURLs, (std::vector<std::string>{
-                               kProductPage, "mailto:cuebolt-feedback@plexwerk.com?subject=feedback%20-%20Cuebolt%201.0"}));
+                               kProductPage,
+                               "mailto:cuebolt-feedback@plexwerk.com?subject=feedback%20-%20Cuebolt%201.0"}));
 }
 
 TEST_F(UpdateChecksTest, TheFrequencyLivesInTheListenersSettingsAndIsWrittenOnlyWhenItChanges)
