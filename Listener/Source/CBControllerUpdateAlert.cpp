@@ -60,10 +60,9 @@ QMessageBox* CBController::showUpdateAvailableSheet()
         QObject::connect(button, &QAbstractButton::clicked,
                          [this, button] { dismissUpdateAvailableSheet(button); });
 
-    panel->adjustSize();
+    panel->show(); // the alert settles its size as it is shown: placed right after
     CBWindowAdditions::center(panel);
     CBWindowAdditions::centerHorizontallyOnScreenWithMenubar(panel);
-    panel->show();
     panel->raise();
     panel->activateWindow(); // the listener comes forward, ignoring other applications
     return panel;
