@@ -17,7 +17,8 @@ namespace TestSupport {
 class ChildProcess {
 public:
     // keepOpenFds stay open in the child; a stdoutFd >= 0 becomes its standard output.
-    ChildProcess(const std::vector<std::string>& argv, const std::vector<int>& keepOpenFds = {}, int stdoutFd = -1);
+    ChildProcess(const std::vector<std::string>& argv, const std::vector<int>& keepOpenFds = {},
+                 int stdoutFd = -1);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -61,6 +62,16 @@ private:
     std::string mDisplay;
     std::string mPreviousDisplay;
     std::unique_ptr<ChildProcess> mServer;
+};
+
+// openbox on $DISPLAY; ready once it announces itself on the root window.
+class PrivateWindowManager {
+public:
+    PrivateWindowManager();
+    ~PrivateWindowManager();
+
+private:
+    std::unique_ptr<ChildProcess> mManager;
 };
 
 // jackd -d dummy under a unique server name; sets JACK_DEFAULT_SERVER.
