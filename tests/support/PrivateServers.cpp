@@ -47,8 +47,7 @@ std::string readLine(int fd, int timeoutMs)
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Clock::now() < deadline) {
         pollfd p{fd, POLLIN, 0};
-        const int left =
-            int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
         if (poll(&p, 1, left > 0 ? left : 0) <= 0)
             break;
         char c;
@@ -63,13 +62,13 @@ std::string readLine(int fd, int timeoutMs)
 
 std::string uniqueSuffix()
 {
-    return std::to_string(getpid()) + "-" + std::to_string(Clock::now().time_since_epoch().count() % 1000000);
+    return std::to_string(getpid()) + "-" +
+           std::to_string(Clock::now().time_since_epoch().count() % 1000000);
 }
 
 } // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<int>& keepOpenFds,
-                           int stdoutFd)
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<int>& keepOpenFds, int stdoutFd)
 {
     std::vector<char*> args;
     for (const auto& a : argv)
@@ -135,8 +134,7 @@ bool haveProgram(const std::string& name)
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t end = path.find(':', start);
-        const std::string dir =
-            path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (access((dir + "/" + name).c_str(), X_OK) == 0)
             return true;
         if (end == std::string::npos)
@@ -151,10 +149,9 @@ PrivateSessionBus::PrivateSessionBus() : mPreviousAddress(getenvOr("DBUS_SESSION
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    mDaemon = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                 "--print-address=" + std::to_string(fds[1])},
-        std::vector<int>{fds[1]});
+    mDaemon = std::make_unique<ChildProcess>(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                "--print-address=" + std::to_string(fds[1])},
+                               std::vector<int>{fds[1]});
     close(fds[1]);
     mAddress = readLine(fds[0], 10000);
     close(fds[0]);
@@ -176,10 +173,9 @@ PrivateXServer::PrivateXServer() : mPreviousDisplay(getenvOr("DISPLAY"))
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    mServer = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp", "-noreset"},
-        std::vector<int>{fds[1]});
+    mServer = std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                                "-nolisten", "tcp", "-noreset"},
+                               std::vector<int>{fds[1]});
     close(fds[1]);
     const std::string number = readLine(fds[0], 15000);
     close(fds[0]);
@@ -232,9 +228,8 @@ PrivateJackServer::PrivateJackServer()
 {
     setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
     setenv("JACK_NO_START_SERVER", "1", 1);
-    mServer = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"jackd", "--no-realtime", "-n", mName, "-d", "dummy", "-r",
-                                 std::to_string(sampleRate), "-p", std::to_string(periodFrames)});
+    mServer = std::make_unique<ChildProcess>(std::vector<std::string>{"jackd", "--no-realtime", "-n", mName, "-d", "dummy", "-r",
+                                std::to_string(sampleRate), "-p", std::to_string(periodFrames)});
     setenv("JACK_DEFAULT_SERVER", mName.c_str(), 1);
     jack_set_error_function([](const char*) {}); // the probes below fail until the server is up
     const auto deadline = Clock::now() + std::chrono::seconds(15);

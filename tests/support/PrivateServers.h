@@ -17,8 +17,7 @@ namespace TestSupport {
 class ChildProcess {
 public:
     // keepOpenFds stay open in the child; a stdoutFd >= 0 becomes its standard output.
-    ChildProcess(const std::vector<std::string>& argv, const std::vector<int>& keepOpenFds = {},
-                 int stdoutFd = -1);
+    ChildProcess(const std::vector<std::string>& argv, const std::vector<int>& keepOpenFds = {}, int stdoutFd = -1);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
