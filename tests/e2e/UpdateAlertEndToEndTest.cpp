@@ -92,12 +92,17 @@ protected:
 
     TestSupport::TemporaryDirectory mBin;
     std::string mSavedPath;
-    TestSupport::LoopbackVersionServer mServer;
     TestSupport::MainJobRig mRig;
+    TestSupport::LoopbackVersionServer mServer; // after the rig: its route replaces the rig's
+};
+
+// The alert under a window manager, which honours (or not) its request to stay above.
+class AlertUnderWindowManagerTest : public UpdateAlertEndToEndTest {
+protected:
     TestSupport::PrivateWindowManager mWindowManager;
 };
 
-TEST_F(UpdateAlertEndToEndTest, TheAlertFloatsAboveAndVisitWebPageOpensTheProductPage)
+TEST_F(AlertUnderWindowManagerTest, TheAlertFloatsAboveAndVisitWebPageOpensTheProductPage)
 {
     auto& listener = mRig.startListener();
     ASSERT_TRUE(listener.waitForLine("autoCheckForUpdate: update available", 20s))
@@ -115,7 +120,7 @@ TEST_F(UpdateAlertEndToEndTest, TheAlertFloatsAboveAndVisitWebPageOpensTheProduc
     expectCleanExit(listener);
 }
 
-TEST_F(UpdateAlertEndToEndTest, CancelOnlyClosesTheAlert)
+TEST_F(AlertUnderWindowManagerTest, CancelOnlyClosesTheAlert)
 {
     auto& listener = mRig.startListener();
     const std::string window = alertWindow();

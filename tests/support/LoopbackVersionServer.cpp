@@ -29,30 +29,52 @@ void writeFile(const fs::path& file, const std::string& text)
     fs::rename(temporary, file);
 }
 
-// A loopback port that was free a moment ago and has nothing listening on it now.
-int closedLoopbackPort()
+} // namespace
+
+LoopbackProxyRoute::LoopbackProxyRoute(int port)
+{
+    for (const char* name : kProxyVariables) {
+        const char* value = std::getenv(name);
+        mSavedEnvironment.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name);
+    }
+    reroute(port);
+}
+
+LoopbackProxyRoute::~LoopbackProxyRoute()
+{
+    for (const auto& [name, value] : mSavedEnvironment) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+}
+
+void LoopbackProxyRoute::reroute(int port)
+{
+    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
+}
+
+// Free a moment ago, and nothing listens on it now.
+int LoopbackProxyRoute::closedPort()
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    if (fd >= 0)
+        close(fd);
+    if (!bound)
         throw std::runtime_error("cannot find a free loopback port");
-    close(fd);
     return ntohs(address.sin_port);
 }
 
-} // namespace
-
 LoopbackVersionServer::LoopbackVersionServer()
 {
-    for (const char* name : kProxyVariables) {
-        const char* value = std::getenv(name);
-        mSavedEnvironment.emplace_back(name, value ? value : "");
-        unsetenv(name);
-    }
     mServer = std::make_unique<ChildProcess>(
         std::vector<std::string>{"python3", CUEBOLT_VERSION_SERVER_SCRIPT, mFolder.path().string()});
     const fs::path portFile = mFolder.path() / "port";
@@ -62,21 +84,15 @@ LoopbackVersionServer::LoopbackVersionServer()
             throw std::runtime_error("the loopback version server did not start");
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::ifstream port(portFile);
-    std::string number;
-    port >> number;
-    setenv("http_proxy", ("http://127.0.0.1:" + number).c_str(), 1);
+    int port = 0;
+    std::ifstream(portFile) >> port;
+    mRoute = std::make_unique<LoopbackProxyRoute>(port);
 }
 
 LoopbackVersionServer::~LoopbackVersionServer()
 {
+    mRoute.reset();
     mServer.reset();
-    for (const auto& [name, value] : mSavedEnvironment) {
-        if (value.empty())
-            unsetenv(name.c_str());
-        else
-            setenv(name.c_str(), value.c_str(), 1);
-    }
 }
 
 void LoopbackVersionServer::publish(const std::string& body)
@@ -108,7 +124,7 @@ std::vector<std::string> LoopbackVersionServer::requests() const
 
 void LoopbackVersionServer::closeRoute()
 {
-    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(closedLoopbackPort())).c_str(), 1);
+    mRoute->reroute(LoopbackProxyRoute::closedPort());
 }
 
 } // namespace TestSupport

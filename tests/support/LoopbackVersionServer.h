@@ -7,10 +7,29 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace TestSupport {
+
+// While it lives, this process and its children reach the web only through 127.0.0.1:port as the
+// HTTP proxy: http_proxy points there and no other proxy variable is set. Restored afterwards.
+class LoopbackProxyRoute {
+public:
+    explicit LoopbackProxyRoute(int port);
+    ~LoopbackProxyRoute();
+    LoopbackProxyRoute(const LoopbackProxyRoute&) = delete;
+    LoopbackProxyRoute& operator=(const LoopbackProxyRoute&) = delete;
+
+    void reroute(int port);
+    // A loopback port with nothing listening on it: a route that goes nowhere, so a program under
+    // test makes no request beyond this machine.
+    static int closedPort();
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> mSavedEnvironment;
+};
 
 // The product web site's stand-in: an HTTP server on 127.0.0.1 that this process (and its
 // children) reach as the HTTP proxy. While it lives, http_proxy points at it and no other proxy
@@ -36,7 +55,7 @@ public:
 private:
     TemporaryDirectory mFolder;
     std::unique_ptr<ChildProcess> mServer;
-    std::vector<std::pair<std::string, std::string>> mSavedEnvironment;
+    std::unique_ptr<LoopbackProxyRoute> mRoute;
 };
 
 } // namespace TestSupport

@@ -8,6 +8,7 @@
 
 #include "CapturedProcess.h"
 #include "JackSysexSender.h"
+#include "LoopbackVersionServer.h"
 #include "PrivateServers.h"
 #include "StandinTarget.h"
 
@@ -24,7 +25,7 @@ class MainJobRig {
 public:
     struct Options {
         bool useMachineServers = false; // the machine's display, JACK and bus where they answer
-        bool privateSettings = true;    // a scratch XDG_CONFIG_HOME
+        bool privateSettings = true;    // a scratch XDG_CONFIG_HOME, and no web reads beyond loopback
     };
 
     explicit MainJobRig(Options options);
@@ -60,6 +61,7 @@ private:
 
     Options mOptions;
     std::filesystem::path mScratch;
+    std::unique_ptr<LoopbackProxyRoute> mWebRoute; // the listener's update check goes nowhere
     std::unique_ptr<PrivateXServer> mXServer;
     std::unique_ptr<PrivateJackServer> mJack;
     std::unique_ptr<PrivateSessionBus> mBus;
