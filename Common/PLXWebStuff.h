@@ -33,6 +33,8 @@ struct ScheduleClock {
     static ScheduleClock system();
 };
 
+// What the checker works with, handed over by the interface file that makes it. The preference
+// store and the network are used from the schedule's thread too.
 struct PLXWebStuffServices {
     using MainThreadWork = std::function<void(std::function<void()> work, bool waitUntilDone)>;
 

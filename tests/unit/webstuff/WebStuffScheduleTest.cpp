@@ -11,6 +11,7 @@
 
 #include "PLXWebStuff.h"
 #include "PLXWebStuffPanels.h"
+#include "PLXWebstuffPopupAdditions.h"
 
 #include "CapturingLog.h"
 #include "MemoryPreferenceStore.h"
@@ -20,6 +21,7 @@
 #include "Platform/LocalNotificationCenter.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <gtest/gtest.h>
 
@@ -251,6 +253,7 @@ TEST_F(ScheduleTest, WhileASheetIsUpScheduledChecksWait)
     ASSERT_TRUE(mSchedule.step());
     EXPECT_EQ(checks(), 0u);
 
+    EXPECT_EQ(sheet->parentWidget(), nullptr); // the delegate names no window for sheets
     sheet->findChild<QAbstractButton*>("okButton")->click();
     EXPECT_TRUE(mWebStuff->okToCheckFlag());
     ASSERT_TRUE(mSchedule.step());
@@ -291,6 +294,38 @@ TEST_F(ScheduleTest, AFrequencyChosenInAnotherProcessIsReadAtTheNextWakeup)
     files.CFPreferencesSynchronize(kDomain);
     EXPECT_EQ(files.CFPreferencesCopyValue(kIntervalKey, kDomain), PlistValue(3));
     EXPECT_EQ(files.CFPreferencesCopyValue(kLastCheckedKey, kDomain), PlistValue(mSchedule.now()));
+}
+
+TEST_F(ScheduleTest, ChoosingTheFrequencyWritesOnlyAChange)
+{
+    PLXWebStuff checker({mPreferences, mCenter, mNetwork, {}, {}, mBundle, mSchedule.clock()});
+    mDelegate.autoEnabled = false; // no schedule
+    checker.connectOutlets({&mDelegate});
+    checker.awakeFromNib();
+    int posts = 0;
+    mCenter.addObserver(
+        this, [&posts](const Notification&) { ++posts; }, "PLXWebStuffPrefsChangedNotification",
+        std::nullopt);
+    mPreferences.storeOnDisk(kIntervalKey, 2, kDomain);
+    checker.chooseAutoUpdateFrequency(2);
+    EXPECT_EQ(posts, 0);
+    checker.chooseAutoUpdateFrequency(1);
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(stored(kIntervalKey), PlistValue(1));
+    mCenter.removeObserver(this);
+}
+
+TEST(PLXWebstuffPopupAdditions, SelectsTheFirstItemWithTheTagAndOtherwiseLeavesTheSelection)
+{
+    QComboBox popup;
+    for (const auto& [title, tag] : {std::pair{"never", 0}, {"weekly", 2}, {"daily", 3}, {"daily too", 3}})
+        popup.addItem(title, tag);
+    popup.setCurrentIndex(1);
+    PLXWebstuffPopupAdditions::selectItemWithTag(&popup, 9);
+    EXPECT_EQ(popup.currentIndex(), 1);
+    PLXWebstuffPopupAdditions::selectItemWithTag(&popup, 3);
+    EXPECT_EQ(popup.currentIndex(), 2);
+    PLXWebstuffPopupAdditions::selectItemWithTag(nullptr, 3); // no popup: nothing happens
 }
 
 TEST(PLXWebStuffComparison, AnUpdateIsAnyPublishedTextOtherThanTheRunningVersion)
