@@ -64,7 +64,7 @@ std::optional<std::string> PLXWebStuff::bundleIDForPrefs()
 {
     if (mDelegate)
         if (auto domain = mDelegate->bundleIDForPrefs(*this))
-            return domain;
+            return *domain;
     return mBundle ? mBundle->bundleIdentifier() : std::nullopt;
 }
 

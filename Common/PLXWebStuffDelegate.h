@@ -13,15 +13,15 @@ class QWidget;
 // default, as it does when it has no delegate at all.
 class PLXWebStuffDelegate {
 public:
-    // A running version that is itself none: the delegate answered, but has no version to give.
-    using VersionAnswer = std::optional<std::optional<std::string>>;
+    // An answer that may itself be none: the delegate answered, but has no text to give.
+    using StringAnswer = std::optional<std::optional<std::string>>;
 
     virtual ~PLXWebStuffDelegate() = default;
 
-    // The preference domain. Asked on either thread.
-    virtual std::optional<std::string> bundleIDForPrefs(PLXWebStuff& /*sender*/) { return std::nullopt; }
+    // The preference domain (none: the settings cannot be kept). Asked on either thread.
+    virtual StringAnswer bundleIDForPrefs(PLXWebStuff& /*sender*/) { return std::nullopt; }
     // The running version. Asked on either thread.
-    virtual VersionAnswer versionString() { return std::nullopt; }
+    virtual StringAnswer versionString() { return std::nullopt; }
     // Whether set-up starts the schedule. Asked once, on the main thread, while the interface loads.
     virtual std::optional<bool> autoUpdateCheckEnabled(PLXWebStuff& /*sender*/) { return std::nullopt; }
     // Whether a due scheduled check may run now. Asked on the schedule's thread.

@@ -94,12 +94,14 @@ void CBPreferencePane::launchPanecycler()
     mServices.launchServices.LSOpenFromRefSpec(*app, kLSLaunchDontAddToRecents | kLSLaunchDontSwitch);
 }
 
-std::optional<std::string> CBPreferencePane::bundleIDForPrefs(PLXWebStuff& /*sender*/)
+// Without the listener there is no domain to share: the checker then keeps no settings, rather
+// than keeping them where the listener would never read them.
+PLXWebStuffDelegate::StringAnswer CBPreferencePane::bundleIDForPrefs(PLXWebStuff& /*sender*/)
 {
     return bundleIdentifierOfListener();
 }
 
-PLXWebStuffDelegate::VersionAnswer CBPreferencePane::versionString()
+PLXWebStuffDelegate::StringAnswer CBPreferencePane::versionString()
 {
     return CBBundleAdditions::unCachedBundleVersion(*bundle());
 }

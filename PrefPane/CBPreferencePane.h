@@ -55,8 +55,8 @@ public:
     void launchPanecycler();
     // Answers to the pane's update checker: the listener's settings, the pane's version on disk,
     // sheets on the pane's window, never a schedule of its own.
-    std::optional<std::string> bundleIDForPrefs(PLXWebStuff& sender) override;
-    VersionAnswer versionString() override;
+    StringAnswer bundleIDForPrefs(PLXWebStuff& sender) override;
+    StringAnswer versionString() override;
     std::optional<QWidget*> windowForSheet() override;
     std::optional<bool> autoUpdateCheckEnabled(PLXWebStuff& sender) override;
 

@@ -89,7 +89,7 @@ public:
 
     // The update checker's delegate, and the alert that announces a new version
     // (CBControllerUpdateAlert.cpp).
-    VersionAnswer versionString() override;
+    StringAnswer versionString() override;
     std::optional<bool> okToCheckForUpdate(PLXWebStuff& sender) override;
     std::optional<bool> autoUpdateCheckEnabled(PLXWebStuff& sender) override;
     bool anUpdateIsAvailable(PLXWebStuff& sender) override;

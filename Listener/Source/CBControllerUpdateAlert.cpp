@@ -14,7 +14,7 @@
 #include <QPushButton>
 
 // The version on disk, which may be newer than the running copy.
-PLXWebStuffDelegate::VersionAnswer CBController::versionString()
+PLXWebStuffDelegate::StringAnswer CBController::versionString()
 {
     return CBBundleAdditions::unCachedBundleVersion(*mServices.listenerBundle);
 }

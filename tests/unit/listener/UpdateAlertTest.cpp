@@ -103,9 +103,9 @@ TEST_F(UpdateAlertTest, TheRunningVersionIsTheOneOnDiskNow)
     const fs::path listener = installInsidePane();
     auto controller = makeController(listener);
     makeBundle(listener, kListenerID, "1.1");
-    EXPECT_EQ(controller->versionString(), PLXWebStuffDelegate::VersionAnswer("1.1"));
+    EXPECT_EQ(controller->versionString(), PLXWebStuffDelegate::StringAnswer("1.1"));
     fs::remove(listener / "Contents/Info.plist");
-    EXPECT_EQ(controller->versionString(), PLXWebStuffDelegate::VersionAnswer(std::optional<std::string>()));
+    EXPECT_EQ(controller->versionString(), PLXWebStuffDelegate::StringAnswer(std::optional<std::string>()));
 }
 
 TEST_F(UpdateAlertTest, TheAlertFloatsAboveOtherWindowsAndOpensThePageOnlyFromItsDefaultButton)

@@ -16,7 +16,7 @@ namespace {
 class DomainDelegate : public PLXWebStuffDelegate {
 public:
     explicit DomainDelegate(std::string domain) : mDomain(std::move(domain)) {}
-    std::optional<std::string> bundleIDForPrefs(PLXWebStuff&) override { return mDomain; }
+    StringAnswer bundleIDForPrefs(PLXWebStuff&) override { return mDomain; }
 
 private:
     std::string mDomain;
