@@ -145,4 +145,18 @@ TEST_F(UpdateAlertEndToEndTest, WhileGarageBandRunsNoCheckIsMade)
     EXPECT_TRUE(mServer.requests().empty());
 }
 
+// The read of a server that never answers would hold for 30 s; SIGTERM ends it at once.
+TEST_F(UpdateAlertEndToEndTest, QuittingEndsAReadInProgress)
+{
+    mServer.neverAnswer();
+    auto& listener = mRig.startListener();
+    ASSERT_TRUE(eventually([&] { return !mServer.requests().empty(); }))
+        << testing::PrintToString(listener.lines());
+    listener.signal(SIGTERM);
+    const auto status = listener.waitForExit(10s);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_EQ(listener.countLines("update available"), 0u);
+}
+
 } // namespace

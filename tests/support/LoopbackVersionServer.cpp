@@ -95,16 +95,19 @@ LoopbackVersionServer::~LoopbackVersionServer()
     mServer.reset();
 }
 
-void LoopbackVersionServer::publish(const std::string& body)
+void LoopbackVersionServer::publish(const std::string& body, int status)
 {
     std::error_code ignored;
     fs::remove(mFolder.path() / "size", ignored);
     fs::remove(mFolder.path() / "silent", ignored);
+    writeFile(mFolder.path() / "status", std::to_string(status));
     writeFile(mFolder.path() / "body", body);
 }
 
 void LoopbackVersionServer::publishBytes(std::size_t byteCount)
 {
+    std::error_code ignored;
+    fs::remove(mFolder.path() / "status", ignored);
     writeFile(mFolder.path() / "size", std::to_string(byteCount));
 }
 

@@ -41,8 +41,8 @@ public:
     LoopbackVersionServer(const LoopbackVersionServer&) = delete;
     LoopbackVersionServer& operator=(const LoopbackVersionServer&) = delete;
 
-    // The body of every answer from now on.
-    void publish(const std::string& body);
+    // The body of every answer from now on, with the HTTP status.
+    void publish(const std::string& body, int status = 200);
     // Answers with byteCount bytes, announcing no length.
     void publishBytes(std::size_t byteCount);
     // Accepts requests and never answers them.

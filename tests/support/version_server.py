@@ -7,7 +7,8 @@
 # <folder>/requests, and answers every GET from the folder:
 #   <folder>/silent exists   -> never answers
 #   <folder>/size holds N    -> N bytes of "9", with no length announced
-#   otherwise                -> the bytes of <folder>/body (empty when there is none)
+#   otherwise                -> the bytes of <folder>/body (empty when there is none), with the
+#                               status in <folder>/status (200 when there is none)
 import http.server
 import os
 import sys
@@ -29,7 +30,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if os.path.exists(path("silent")):
             time.sleep(3600)
             return
-        self.send_response(200)
+        status = 200
+        if os.path.exists(path("status")):
+            with open(path("status")) as f:
+                status = int(f.read())
+        self.send_response(status)
         self.send_header("Content-Type", "text/plain")
         if os.path.exists(path("size")):
             with open(path("size")) as size:

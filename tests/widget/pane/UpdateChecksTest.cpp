@@ -67,6 +67,8 @@ TEST_F(UpdateChecksTest, CheckNowShowsTheSheetForWhatTheWebSiteAnswers)
         {"the running version and a line break", [](auto& s) { s.publish("1.0\n"); },
          "mNewVersionAvailablePanel", "laterButton"},
         {"an empty file", [](auto& s) { s.publish(""); }, "mWebsiteProblemPanel", "okButton"},
+        {"a page saying the file is not there", [](auto& s) { s.publish("Not Found", 404); },
+         "mWebsiteProblemPanel", "okButton"},
         {"10 MiB", [](auto& s) { s.publishBytes(10 << 20); }, "mWebsiteProblemPanel", "okButton"},
         {"nothing ever", [](auto& s) { s.neverAnswer(); }, "mWebsiteProblemPanel", "okButton"},
     };
