@@ -16,6 +16,17 @@
 
 using namespace Platform;
 
+namespace {
+
+// In floating seconds, so that no date, however far away, overflows.
+double secondsBetween(PlistDate earlier, PlistDate later)
+{
+    using Seconds = std::chrono::duration<double>;
+    return (Seconds(later.time_since_epoch()) - Seconds(earlier.time_since_epoch())).count();
+}
+
+} // namespace
+
 ScheduleClock ScheduleClock::system()
 {
     return {[] { return std::chrono::system_clock::now(); },
@@ -184,12 +195,8 @@ void PLXWebStuff::autoUpdateCheckThread(std::stop_token stop)
         const PlistDate* lastChecked = stored ? stored->getIf<PlistDate>() : nullptr;
         const auto interval = intervalForCode(storedIntervalCode());
         if (!interval)
-            continue;
-        // In floating seconds: no integer overflow for dates far away.
-        using Seconds = std::chrono::duration<double>;
-        const double elapsed = lastChecked ? (Seconds(mServices.clock.now().time_since_epoch()) -
-                                              Seconds(lastChecked->time_since_epoch()))
-                                                 .count()
+            continue; // never: straight on to the next sleep
+        const double elapsed = lastChecked ? secondsBetween(*lastChecked, mServices.clock.now())
                                            : std::numeric_limits<double>::infinity(); // the distant past
         if (elapsed > static_cast<double>(interval->count()) && okToCheckForUpdate()) {
             autoCheckForUpdate(stop);
