@@ -33,7 +33,7 @@ std::unique_ptr<QDialog> makePanel(const char* objectName, const QString& title,
 {
     auto panel = std::make_unique<SheetPanel>();
     panel->setObjectName(objectName);
-    panel->setWindowTitle(QObject::tr("Cuebolt"));
+    panel->setWindowTitle(QObject::tr("Cuebolt Software Update"));
     auto* layout = new QVBoxLayout(panel.get());
     auto* heading = new QLabel("<b>" + title.toHtmlEscaped() + "</b>", panel.get());
     layout->addWidget(heading);
@@ -42,6 +42,7 @@ std::unique_ptr<QDialog> makePanel(const char* objectName, const QString& title,
     layout->addWidget(text);
     auto* row = new QHBoxLayout;
     row->addStretch();
+    QPushButton* first = nullptr;
     QPushButton* last = nullptr;
     for (const auto& spec : buttons) {
         auto* button = new QPushButton(spec.title, panel.get());
@@ -49,14 +50,13 @@ std::unique_ptr<QDialog> makePanel(const char* objectName, const QString& title,
         PLXControlTag::setTag(button, spec.tag);
         QObject::connect(button, &QPushButton::clicked, [action, button] { action(button); });
         row->addWidget(button);
+        first = first ? first : button;
         last = button;
     }
     last->setDefault(true); // the last button, on the right, is the default
     layout->addLayout(row);
-    panel->dismiss = [action, first = panel->findChild<QPushButton*>(buttons.front().objectName)] {
-        action(first);
-    };
-    panel->setMinimumWidth(380);
+    panel->dismiss = [action, first] { action(first); };
+    panel->setMinimumWidth(440);
     return panel;
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds, then saves two PNGs on a private Xvfb under openbox (with a private session bus and a
-# scratch settings folder): the pane's Updates tab, and the listener's alert announcing a new
-# version (published by the tests' web site stand-in on loopback, reached as the HTTP proxy).
-# Stops everything and prints the two paths.
+# Builds, then saves three PNGs on a private Xvfb under openbox (with a private session bus and a
+# scratch settings folder): the pane's Updates tab, the sheet its "Check Now" shows, and the
+# listener's alert announcing a new version (published by the tests' web site stand-in on
+# loopback, reached as the HTTP proxy). Stops everything and prints the three paths. While a
+# "GarageBand" runs, the listener checks nothing, so there is no alert to save.
 #   scripts/screenshot-updates.sh [folder]     default: build/screenshots
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -60,6 +61,14 @@ export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$s
 export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$scratch/bus")"
 mkdir -p "$folder"
 
+# The web site's stand-in publishes a newer version; every program below reads through it.
+printf '9.9' >"$scratch/site/body"
+python3 tests/support/version_server.py "$scratch/site" &
+pids+=($!)
+wait_for "[ -s '$scratch/site/port' ]"
+unset all_proxy ALL_PROXY no_proxy NO_PROXY
+export http_proxy="http://127.0.0.1:$(cat "$scratch/site/port")"
+
 # The pane, on its Updates tab (the third: Ctrl+Tab moves on by one).
 "$bundles/System Preferences.app/Contents/MacOS/System Preferences" "$bundles/Cuebolt.prefPane" \
   >"$scratch/host.log" 2>&1 &
@@ -72,14 +81,14 @@ wait_for 'window="$(xdotool search --onlyvisible --name "^Cuebolt\$" 2>/dev/null
 xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+Tab ctrl+Tab
 save "$window" "$folder/cuebolt-updates-tab.png"
 
-# The listener, finding a newer version published.
-printf '9.9' >"$scratch/site/body"
-python3 tests/support/version_server.py "$scratch/site" &
-pids+=($!)
-wait_for "[ -s '$scratch/site/port' ]"
-unset all_proxy ALL_PROXY no_proxy NO_PROXY
-http_proxy="http://127.0.0.1:$(cat "$scratch/site/port")" \
-  "$bundles/Cuebolt.prefPane/Contents/Resources/CueboltListener.app/Contents/MacOS/CueboltListener" \
+# "Check Now" (where the tab shows it) and the sheet it brings.
+xdotool mousemove --window "$window" 226 111 click 1
+sheet=""
+wait_for 'sheet="$(xdotool search --onlyvisible --name "^Cuebolt Software Update\$" 2>/dev/null | head -n1)"; [ -n "$sheet" ]'
+save "$sheet" "$folder/cuebolt-new-version-sheet.png"
+
+# The listener, finding the newer version.
+"$bundles/Cuebolt.prefPane/Contents/Resources/CueboltListener.app/Contents/MacOS/CueboltListener" \
   >"$scratch/listener.log" 2>&1 &
 pids+=($!)
 alert=""
