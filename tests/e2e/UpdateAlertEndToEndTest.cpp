@@ -106,7 +106,8 @@ TEST_F(AlertUnderWindowManagerTest, TheAlertFloatsAboveAndVisitWebPageOpensThePr
 {
     auto& listener = mRig.startListener();
     ASSERT_TRUE(listener.waitForLine("autoCheckForUpdate: update available", 20s))
-        << testing::PrintToString(listener.lines());
+        << testing::PrintToString(listener.lines()) << "\nGarageBand processes holding the check back: "
+        << testing::PrintToString(run({"pgrep", "-af", "GarageBand"}));
     const std::string window = alertWindow();
     ASSERT_FALSE(window.empty());
     const auto state = run({"xprop", "-id", window, "_NET_WM_STATE"});
