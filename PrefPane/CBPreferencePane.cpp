@@ -11,6 +11,7 @@
 #include "Platform/Log.h"
 
 #include <QDialog>
+#include <QTabWidget>
 #include <QTimer>
 
 using namespace Platform;
@@ -91,4 +92,26 @@ void CBPreferencePane::launchPanecycler()
     if (!app)
         return;
     mServices.launchServices.LSOpenFromRefSpec(*app, kLSLaunchDontAddToRecents | kLSLaunchDontSwitch);
+}
+
+// Without the listener there is no domain to share: the checker then keeps no settings, rather
+// than keeping them where the listener would never read them.
+PLXWebStuffDelegate::StringAnswer CBPreferencePane::bundleIDForPrefs(PLXWebStuff& /*sender*/)
+{
+    return bundleIdentifierOfListener();
+}
+
+PLXWebStuffDelegate::StringAnswer CBPreferencePane::versionString()
+{
+    return CBBundleAdditions::unCachedBundleVersion(*bundle());
+}
+
+std::optional<QWidget*> CBPreferencePane::windowForSheet()
+{
+    return mTabView ? mTabView->window() : nullptr;
+}
+
+std::optional<bool> CBPreferencePane::autoUpdateCheckEnabled(PLXWebStuff& /*sender*/)
+{
+    return false;
 }

@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "PLXWebStuffDelegate.h"
 #include "PaneServices.h"
 #include "TableDataSource.h"
 
@@ -31,7 +32,8 @@ struct MainInterface;
 // listener's process and the login item), CBAboutBoxAdditions (the about box).
 class CBPreferencePane : public Platform::NSPreferencePane,
                          public TableDataSource,
-                         public Platform::NSTextViewDelegate {
+                         public Platform::NSTextViewDelegate,
+                         public PLXWebStuffDelegate {
 public:
     static constexpr const char* kPrefsChangedNotification = "Cuebolt prefs changed";
     static constexpr const char* kListenerQuitRequestNotification = "Cuebolt listener quit request";
@@ -57,6 +59,12 @@ public:
     void showRestartSheet();
     void restartSheetDismiss(QWidget* sender);
     void launchPanecycler();
+    // Answers to the pane's update checker: the listener's settings, the pane's version on disk,
+    // sheets on the pane's window, never a schedule of its own.
+    StringAnswer bundleIDForPrefs(PLXWebStuff& sender) override;
+    StringAnswer versionString() override;
+    std::optional<QWidget*> windowForSheet() override;
+    std::optional<bool> autoUpdateCheckEnabled(PLXWebStuff& sender) override;
 
     // CBAboutBoxAdditions.
     static constexpr int kCrawlIntervalMs = 20;

@@ -7,6 +7,9 @@
 #include "SysexColumnDelegate.h"
 #include "ui_AboutBox.h"
 #include "ui_CBPreferencePane.h"
+#include "ui_UpdatesTab.h"
+
+#include "Platform/Application.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -43,6 +46,40 @@ std::unique_ptr<QDialog> makeRestartSheet(CBPreferencePane& owner)
     layout->addWidget(button, 0, Qt::AlignRight);
     QObject::connect(button, &QPushButton::clicked, [&owner, button] { owner.restartSheetDismiss(button); });
     return panel;
+}
+
+// The frequency popup's items carry the interval codes as their tags.
+void addUpdatesTab(MainInterface& objects, Ui::MainView& mainView, CBPreferencePane& owner,
+                   const PaneServices& services)
+{
+    auto* tab = new QWidget;
+    Ui::UpdatesTab ui;
+    ui.setupUi(tab);
+    mainView.mTabView->insertTab(mainView.mTabView->indexOf(mainView.listenerTab) + 1, tab,
+                                 QObject::tr("Updates"));
+    ui.mUpdateFrequencyPopup->addItem(QObject::tr("Never"), 0);
+    ui.mUpdateFrequencyPopup->addItem(QObject::tr("Every four weeks"), 1);
+    ui.mUpdateFrequencyPopup->addItem(QObject::tr("Every week"), 2);
+    ui.mUpdateFrequencyPopup->addItem(QObject::tr("Every day"), 3);
+
+    objects.webStuff = std::make_unique<PLXWebStuff>(PLXWebStuffServices{
+        services.preferences, services.distributedCenter, services.network, Platform::performOnMainThread,
+        [&workspace = services.workspace](const std::string& url) { return workspace.openURL(url); },
+        owner.bundle(), ScheduleClock::system()});
+    PLXWebStuff& webStuff = *objects.webStuff;
+    objects.webStuffPanels = PLXWebStuffPanels::make(webStuff);
+    webStuff.connectOutlets(objects.webStuffPanels.outlets(&owner, ui.mUpdateFrequencyPopup));
+
+    QObject::connect(ui.mUpdateFrequencyPopup, &QComboBox::activated,
+                     [&webStuff, popup = ui.mUpdateFrequencyPopup](int index) {
+                         webStuff.chooseAutoUpdateFrequency(popup->itemData(index).toInt());
+                     });
+    QObject::connect(ui.checkNowButton, &QPushButton::clicked,
+                     [&webStuff, button = ui.checkNowButton] { webStuff.manualCheckForUpdate(button); });
+    QObject::connect(ui.gotoWebsiteButton, &QPushButton::clicked,
+                     [&webStuff, button = ui.gotoWebsiteButton] { webStuff.gotoAppWebsite(button); });
+    QObject::connect(ui.sendFeedbackButton, &QPushButton::clicked,
+                     [&webStuff, button = ui.sendFeedbackButton] { webStuff.sendFeedback(button); });
 }
 
 } // namespace
@@ -93,6 +130,7 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
     owner.mCrawlerTextview = about.mCrawlerTextview;
     owner.mScrollView = about.mScrollView;
     owner.mTitleTextview = about.mTitleTextview;
+    addUpdatesTab(*objects, ui, owner, owner.mServices);
 
     QObject::connect(ui.restoreDefaultsButton, &QPushButton::clicked,
                      [&owner, button = ui.restoreDefaultsButton] { owner.restoreDefaultMappings(button); });
@@ -104,5 +142,8 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
                      [&owner, button = ui.mRestartButton] { owner.restartListener(button); });
     QObject::connect(ui.mAutoStartCheckbox, &QCheckBox::clicked,
                      [&owner, box = ui.mAutoStartCheckbox] { owner.toggleLaunchAtStartup(box); });
+
+    // Every outlet is connected: the objects wake.
+    objects->webStuff->awakeFromNib();
     return objects;
 }

@@ -2,6 +2,9 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "PLXWebStuff.h"
+#include "PLXWebStuffPanels.h"
+
 #include <QDialog>
 #include <QWidget>
 #include <memory>
@@ -13,8 +16,11 @@ class CBPreferencePane;
 struct MainInterface {
     std::unique_ptr<QWidget> mainView;
     std::unique_ptr<QDialog> willRestartPanel;
+    PLXWebStuffPanels webStuffPanels;
+    std::unique_ptr<PLXWebStuff> webStuff; // its delegate is the owner; the owner holds no reference to it
 };
 
 // Loads CBPreferencePane.ui, creates the table model (the owner is its data source) and the sysex
-// column's delegate, builds the restart sheet, connects the owner's outlets and actions.
+// column's delegate, builds the restart sheet, adds the Updates tab (UpdatesTab.ui) with the update
+// checker behind it, connects the owner's outlets and actions, and wakes the update checker.
 std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner);

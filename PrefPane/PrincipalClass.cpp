@@ -4,6 +4,7 @@
 // user's real services.
 #include "CBPreferencePane.h"
 
+#include "Platform/Linux/CurlNetwork.h"
 #include "Platform/Linux/DBusNotificationCenter.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/PosixLaunchServices.h"
@@ -25,6 +26,7 @@ struct RealServices {
     Platform::PosixLaunchServices launchServices;
     Platform::X11WindowActivator activator;
     Platform::LinuxWorkspace workspace{processes, launchServices, activator};
+    Platform::CurlNetwork network;
 };
 
 } // namespace
@@ -45,6 +47,7 @@ NSPrincipalClass_CBPreferencePane(std::shared_ptr<Platform::Bundle>* bundle,
                               services->workspace,
                               [] { QApplication::beep(); },
                               [] { return std::chrono::steady_clock::now(); },
+                              services->network,
                               services};
     return new CBPreferencePane(*bundle, *host, std::move(paneServices));
 }

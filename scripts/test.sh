@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/build.sh tsan --target listener_concurrency_tests
+bash scripts/build.sh tsan --target listener_concurrency_tests WebStuffTests
 TSAN_OPTIONS="halt_on_error=1" ctest --preset concurrency
 
 bash scripts/fuzz.sh "${CUEBOLT_FUZZ_SECONDS:-30}"

@@ -5,6 +5,7 @@
 #include "CBController.h"
 
 #include "CBBundleAdditions.h"
+#include "PLXWebStuff.h"
 
 #include "Platform/Exception.h"
 #include "Platform/Log.h"
@@ -59,10 +60,12 @@ void CBController::applicationWillTerminate()
           " is shutting down.");
 }
 
+// The checker asked while the interface loaded and heard false; this is the one start.
 void CBController::startAutoUpdateSchedule()
 {
-    // The update checker starts its hourly schedule from here once it is part of the listener.
     mAutoUpdateCheck = true;
+    if (mWebStuff)
+        mWebStuff->kickoffAutoUpdateCheckThread();
 }
 
 std::optional<std::string> CBController::pathToPrefsPane() const

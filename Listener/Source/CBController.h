@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ListenerServices.h"
+#include "PLXWebStuffDelegate.h"
 
 #include "Platform/Application.h"
 #include "Platform/MIDI.h"
@@ -16,9 +17,13 @@
 #include <string>
 #include <vector>
 
+class PLXWebStuff;
+class QAbstractButton;
+class QMessageBox;
+
 // The listener's whole state: MIDI input, the loaded mappings, whether GarageBand runs, and the
 // two bundle identifiers that address the notifications exchanged with the pane. One per process.
-class CBController : public Platform::ApplicationDelegate {
+class CBController : public Platform::ApplicationDelegate, public PLXWebStuffDelegate {
 public:
     using MappingList = std::shared_ptr<const Platform::PlistArray>;
 
@@ -34,6 +39,8 @@ public:
     CBController& operator=(const CBController&) = delete;
 
     void awakeFromNib();
+    // Outlet: the listener's update checker, whose delegate this controller is.
+    void setWebStuff(PLXWebStuff* webStuff) { mWebStuff = webStuff; }
 
     // Application delegate.
     void applicationDidFinishLaunching() override;
@@ -83,6 +90,15 @@ public:
     void quitRequest(const Platform::Notification& notification);
     void handleVersionRequest(const Platform::Notification& notification);
 
+    // The update checker's delegate, and the alert that announces a new version
+    // (CBControllerUpdateAlert.cpp).
+    StringAnswer versionString() override;
+    std::optional<bool> okToCheckForUpdate(PLXWebStuff& sender) override;
+    std::optional<bool> autoUpdateCheckEnabled(PLXWebStuff& sender) override;
+    bool anUpdateIsAvailable(PLXWebStuff& sender) override;
+    QMessageBox* showUpdateAvailableSheet();
+    void dismissUpdateAvailableSheet(QAbstractButton* sender);
+
     // Read-only views for callers and tests.
     MappingList mappings() const;
     bool garageBandRunningFlag() const { return mGarageBandIsRunning.load(std::memory_order_relaxed); }
@@ -112,6 +128,7 @@ private:
     std::optional<std::string> mPrefPaneBundleID;
     std::atomic<bool> mGarageBandIsRunning = false;
     std::atomic<bool> mAutoUpdateCheck = false;
+    PLXWebStuff* mWebStuff = nullptr; // outlet, not owned
 
     static std::atomic<CBController*> sCBController;
 };

@@ -4,6 +4,7 @@
 
 #include "Platform/Application.h"
 #include "Platform/Bundle.h"
+#include "Platform/Linux/CurlNetwork.h"
 #include "Platform/Linux/DBusNotificationCenter.h"
 #include "Platform/Linux/FilePreferenceStore.h"
 #include "Platform/Linux/LinuxWorkspace.h"
@@ -41,12 +42,23 @@ class ListenerInterface : public Platform::InterfaceObjects {
 public:
     ListenerInterface(Platform::Application& application, std::shared_ptr<Platform::Bundle> bundle)
         : mWorkspace(mProcesses, mLaunchServices, mActivator), mMIDI(Platform::openMIDIServices()),
-          mController(
-              loadMainInterface(ListenerServices{application, mPreferences, mNotifications, mWorkspace,
-                                                 *mMIDI, mKeyEvents, mKeyboardLayout, std::move(bundle)}))
+          mObjects(loadMainInterface(
+              ListenerServices{application, mPreferences, mNotifications, mWorkspace, *mMIDI, mKeyEvents,
+                               mKeyboardLayout, bundle},
+              PLXWebStuffServices{mPreferences, mNotifications, mNetwork,
+                                  [&application](std::function<void()> work, bool wait) {
+                                      application.performOnMainThread(std::move(work), wait);
+                                  },
+                                  [this](const std::string& url) { return mWorkspace.openURL(url); },
+                                  bundle, ScheduleClock::system()}))
     {
     }
-    ~ListenerInterface() override { mController.reset(); } // the controller goes before its services
+    // The interface objects go before their services; the checker's schedule before the controller.
+    ~ListenerInterface() override
+    {
+        mObjects.webStuff.reset();
+        mObjects.controller.reset();
+    }
 
 private:
     Platform::FilePreferenceStore mPreferences;
@@ -60,7 +72,8 @@ private:
     Platform::XTestKeyEventPoster mKeyEvents;
     Platform::XkbKeyboardLayoutResources mKeyboardLayout;
     Platform::X11EventPump mKeyboardLayoutEvents{mKeyboardLayout};
-    std::unique_ptr<CBController> mController;
+    Platform::CurlNetwork mNetwork;
+    ListenerInterfaceObjects mObjects;
 };
 
 } // namespace

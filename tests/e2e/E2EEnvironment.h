@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CapturedProcess.h"
+#include "LoopbackVersionServer.h"
 #include "PrivateServers.h"
 
 #include <chrono>
@@ -20,7 +21,8 @@ inline const std::string kListenerExecutable = CUEBOLT_LISTENER_EXECUTABLE;
 inline const std::string kListenerID = "com.plexwerk.cueboltlistener";
 inline const std::string kVersion = CUEBOLT_VERSION;
 
-// A private home for one test: its own XDG_CONFIG_HOME, removed afterwards.
+// A private home for one test: its own XDG_CONFIG_HOME, removed afterwards. The listener's update
+// check finds no route beyond this machine.
 class ScratchHome {
 public:
     ScratchHome()
@@ -43,6 +45,7 @@ public:
 
 private:
     fs::path mPath;
+    TestSupport::LoopbackProxyRoute mWebRoute{TestSupport::LoopbackProxyRoute::closedPort()};
 };
 
 inline std::unique_ptr<TestSupport::CapturedProcess> startListener()

@@ -75,12 +75,9 @@ protected:
         setenv("XDG_CONFIG_HOME", (mScratch.path() / "config").c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         if (GetParam())
-            mWindowManager = std::make_unique<TestSupport::ChildProcess>(
-                std::vector<std::string>{"openbox", "--sm-disable"});
+            mWindowManager =
+                std::make_unique<TestSupport::PrivateWindowManager>(TestSupport::PrivateWindowManager::Kind::Openbox);
         ASSERT_TRUE(mScreen.usable());
-        if (GetParam()) {
-            ASSERT_TRUE(waitFor([&] { return mScreen.windowManagerRuns(); }, 10s));
-        }
         // An installed copy of the bundles, so that an update can be installed over it.
         for (const char* bundle : {"Cuebolt.prefPane", "System Preferences.app"})
             fs::copy(fs::path(CUEBOLT_BUNDLES_DIR) / bundle, mScratch.path() / bundle,
@@ -124,7 +121,7 @@ protected:
     TestSupport::TemporaryDirectory mScratch;
     TestSupport::PrivateXServer mDisplay;
     X11Screen mScreen;
-    std::unique_ptr<TestSupport::ChildProcess> mWindowManager;
+    std::unique_ptr<TestSupport::PrivateWindowManager> mWindowManager;
     std::unique_ptr<TestSupport::CapturedProcess> mHost; // its output also gathers what it starts
 };
 

@@ -76,21 +76,6 @@ int X11Screen::stackingPosition(Window w)
     return -1;
 }
 
-bool X11Screen::windowManagerRuns()
-{
-    const Atom check = XInternAtom(mDisplay, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(mDisplay, DefaultRootWindow(mDisplay), check, 0, 1, False,
-                                          XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-                       count == 1;
-    if (data)
-        XFree(data);
-    return found;
-}
-
 bool X11Screen::holdsInputFocus(Window w)
 {
     Window focus = 0;

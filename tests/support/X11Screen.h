@@ -23,7 +23,6 @@ public:
     // The position in the root's stacking order (bottom first) of the top-level window that holds
     // w (its window manager's frame, or w itself); -1 when none does.
     int stackingPosition(Window w);
-    bool windowManagerRuns();
     // True when the keyboard focus is on w or a window inside it.
     bool holdsInputFocus(Window w);
     // Raises w and gives it the keyboard focus, as a click into it would; true once it holds the

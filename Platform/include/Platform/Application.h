@@ -26,6 +26,10 @@ public:
     virtual void performOnMainThread(std::function<void()> work, bool waitUntilDone) = 0;
 };
 
+// Runs work on the Qt application's main thread, as Application::performOnMainThread does, for code
+// that has no application object of its own (a pane inside its host).
+void performOnMainThread(std::function<void()> work, bool waitUntilDone);
+
 // What a main interface file leaves alive: destroyed when the application ends.
 class InterfaceObjects {
 public:

@@ -45,6 +45,11 @@ void QtApplication::terminate(const void* /*sender*/)
 
 void QtApplication::performOnMainThread(std::function<void()> work, bool waitUntilDone)
 {
+    Platform::performOnMainThread(std::move(work), waitUntilDone);
+}
+
+void performOnMainThread(std::function<void()> work, bool waitUntilDone)
+{
     if (waitUntilDone && onMainThread()) {
         work();
         return;

@@ -83,8 +83,10 @@ MainJobRig::MainJobRig(Options options) : mOptions(options)
 {
     char pattern[] = "/tmp/cuebolt-rig-XXXXXX";
     mScratch = mkdtemp(pattern);
-    if (mOptions.privateSettings)
+    if (mOptions.privateSettings) {
         setenv("XDG_CONFIG_HOME", (mScratch / "config").c_str(), 1);
+        mWebRoute = std::make_unique<LoopbackProxyRoute>(LoopbackProxyRoute::closedPort());
+    }
     setenv("JACK_NO_START_SERVER", "1", 1);
 
     if (!mOptions.useMachineServers || !displayAnswers()) {

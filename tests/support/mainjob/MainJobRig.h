@@ -8,6 +8,7 @@
 
 #include "CapturedProcess.h"
 #include "JackSysexSender.h"
+#include "LoopbackVersionServer.h"
 #include "PrivateServers.h"
 #include "StandinTarget.h"
 
@@ -26,7 +27,7 @@ public:
         bool useMachineServers = false; // the machine's display, JACK and bus where they answer
         // A window manager on the private display; none: windows take the focus themselves.
         std::optional<PrivateWindowManager::Kind> windowManager;
-        bool privateSettings = true; // a scratch XDG_CONFIG_HOME
+        bool privateSettings = true; // a scratch XDG_CONFIG_HOME, and no web reads beyond loopback
     };
 
     explicit MainJobRig(Options options);
@@ -71,6 +72,7 @@ private:
 
     Options mOptions;
     std::filesystem::path mScratch;
+    std::unique_ptr<LoopbackProxyRoute> mWebRoute; // the listener's update check goes nowhere
     std::unique_ptr<PrivateXServer> mXServer;
     std::unique_ptr<PrivateWindowManager> mWindowManager;
     std::unique_ptr<PrivateJackServer> mJack;

@@ -74,6 +74,7 @@ void PaneTest::makePane()
                           mWorkspace,
                           [this] { ++mBeeps; },
                           [this] { return mClock.now(); },
+                          mNetwork,
                           nullptr};
     mPane = std::make_unique<CBPreferencePane>(Bundle::bundleWithPath(mPaneBundle.string()), mHost,
                                                std::move(services));

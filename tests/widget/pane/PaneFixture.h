@@ -13,6 +13,7 @@
 #include "RecordingLaunchServices.h"
 #include "SteppingClock.h"
 
+#include "Platform/Linux/CurlNetwork.h"
 #include "Platform/LocalNotificationCenter.h"
 
 #include <QAbstractButton>
@@ -94,6 +95,8 @@ protected:
     Doubles::FakeWorkspace mWorkspace;
     Doubles::SteppingClock mClock{std::chrono::seconds(1)};
     int mBeeps = 0;
+    // Reads give up soon, so a server that never answers ends a test quickly.
+    Platform::CurlNetwork mNetwork{std::chrono::seconds(2)};
     std::shared_ptr<std::vector<Platform::Notification>> mPosted =
         std::make_shared<std::vector<Platform::Notification>>();
     StandInHost mHost;

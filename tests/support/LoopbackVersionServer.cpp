@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 Cuebolt developers
+#include "LoopbackVersionServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace TestSupport {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kProxyVariables[] = {"http_proxy", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"};
+
+void writeFile(const fs::path& file, const std::string& text)
+{
+    const fs::path temporary = file.string() + ".tmp";
+    std::ofstream(temporary, std::ios::binary) << text;
+    fs::rename(temporary, file);
+}
+
+} // namespace
+
+LoopbackProxyRoute::LoopbackProxyRoute(int port)
+{
+    for (const char* name : kProxyVariables) {
+        const char* value = std::getenv(name);
+        mSavedEnvironment.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name);
+    }
+    reroute(port);
+}
+
+LoopbackProxyRoute::~LoopbackProxyRoute()
+{
+    for (const auto& [name, value] : mSavedEnvironment) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+}
+
+void LoopbackProxyRoute::reroute(int port)
+{
+    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
+}
+
+// Free a moment ago, and nothing listens on it now.
+int LoopbackProxyRoute::closedPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    if (fd >= 0)
+        close(fd);
+    if (!bound)
+        throw std::runtime_error("cannot find a free loopback port");
+    return ntohs(address.sin_port);
+}
+
+LoopbackVersionServer::LoopbackVersionServer()
+{
+    mServer = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"python3", CUEBOLT_VERSION_SERVER_SCRIPT, mFolder.path().string()});
+    const fs::path portFile = mFolder.path() / "port";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(portFile)) {
+        if (std::chrono::steady_clock::now() > deadline || !mServer->running())
+            throw std::runtime_error("the loopback version server did not start");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    int port = 0;
+    std::ifstream(portFile) >> port;
+    mRoute = std::make_unique<LoopbackProxyRoute>(port);
+}
+
+LoopbackVersionServer::~LoopbackVersionServer()
+{
+    mRoute.reset();
+    mServer.reset();
+}
+
+void LoopbackVersionServer::publish(const std::string& body, int status)
+{
+    std::error_code ignored;
+    fs::remove(mFolder.path() / "size", ignored);
+    fs::remove(mFolder.path() / "silent", ignored);
+    writeFile(mFolder.path() / "status", std::to_string(status));
+    writeFile(mFolder.path() / "body", body);
+}
+
+void LoopbackVersionServer::publishBytes(std::size_t byteCount)
+{
+    std::error_code ignored;
+    fs::remove(mFolder.path() / "status", ignored);
+    writeFile(mFolder.path() / "size", std::to_string(byteCount));
+}
+
+void LoopbackVersionServer::neverAnswer()
+{
+    writeFile(mFolder.path() / "silent", "");
+}
+
+std::vector<std::string> LoopbackVersionServer::requests() const
+{
+    std::vector<std::string> lines;
+    std::ifstream file(mFolder.path() / "requests");
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void LoopbackVersionServer::closeRoute()
+{
+    mRoute->reroute(LoopbackProxyRoute::closedPort());
+}
+
+} // namespace TestSupport
