@@ -22,7 +22,7 @@ namespace {
 
 std::shared_ptr<Platform::Bundle> listenerBundle()
 {
-    return Platform::Bundle::bundleContainingAddress(reinterpret_cast<const void*>(&loadMainInterface));
+    return Platform::Bundle::bundleContainingAddress(reinterpret_cast<const void*>(&listenerBundle));
 }
 
 // A second listener in the session would press every key twice: the first one to claim the
