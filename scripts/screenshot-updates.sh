@@ -10,56 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 folder="${1:-build/screenshots}"
 
-bash scripts/build.sh dev --target SystemPreferences Cuebolt CueboltListener window_grab >/dev/null
-bundles=build/dev/bundles
-grab=build/dev/tests/integration/host/window_grab
-
-scratch="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# Polls a condition for at most ten seconds.
-wait_for() {
-  for _ in $(seq 200); do
-    if eval "$1"; then return 0; fi
-    sleep 0.05
-  done
-  echo "screenshot-updates: gave up waiting for: $1" >&2
-  return 1
-}
-
-# The window is mapped before it is painted: grab until two pictures in a row agree.
-save() {
-  local shown="$1" png="$2"
-  "$grab" "$shown" "$scratch/previous.png"
-  wait_for '"$grab" "$shown" "$png" && cmp -s "$png" "$scratch/previous.png" || { cp "$png" "$scratch/previous.png"; false; }'
-  echo "$(cd "$(dirname "$png")" && pwd)/$(basename "$png")"
-}
-
-for n in $(seq 90 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-wait_for "[ -S /tmp/.X11-unix/X${display#:} ]"
-export DISPLAY="$display"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
-
-dbus-daemon --session --nofork --print-address=3 3>"$scratch/bus" >/dev/null 2>&1 &
-pids+=($!)
-wait_for "[ -s '$scratch/bus' ]"
-
-mkdir -m 700 "$scratch/runtime" "$scratch/site"
-export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
-export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$scratch/bus")"
-mkdir -p "$folder"
+source scripts/lib/private-desktop.sh
+private_desktop 1024x768 openbox
+mkdir "$scratch/site"
 
 # The web site's stand-in publishes a newer version; every program below reads through it.
 printf '9.9' >"$scratch/site/body"
@@ -70,14 +23,7 @@ unset all_proxy ALL_PROXY no_proxy NO_PROXY
 export http_proxy="http://127.0.0.1:$(cat "$scratch/site/port")"
 
 # The pane, on its Updates tab (the third: Ctrl+Tab moves on by one).
-"$bundles/System Preferences.app/Contents/MacOS/System Preferences" "$bundles/Cuebolt.prefPane" \
-  >"$scratch/host.log" 2>&1 &
-pids+=($!)
-window=""
-wait_for 'window="$(xdotool search --onlyvisible --name "^Cuebolt\$" 2>/dev/null | head -n1)"; [ -n "$window" ]' || {
-  cat "$scratch/host.log" >&2
-  exit 1
-}
+open_pane
 xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+Tab ctrl+Tab
 save "$window" "$folder/cuebolt-updates-tab.png"
 
