@@ -5,6 +5,7 @@
 #include "Platform/Application.h"
 #include "Platform/Bundle.h"
 #include "Platform/Linux/DBusNotificationCenter.h"
+#include "Platform/Linux/DisplayConnectionWatch.h"
 #include "Platform/Linux/FilePreferenceStore.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/PosixLaunchServices.h"
@@ -14,13 +15,16 @@
 #include "Platform/Linux/XkbKeyboardLayoutResources.h"
 #include "Platform/MIDI.h"
 
+#include <vector>
+
 namespace {
 
 // The real services the listener runs on, alive as long as the interface objects.
 class ListenerInterface : public Platform::InterfaceObjects {
 public:
     explicit ListenerInterface(Platform::Application& application)
-        : mWorkspace(mProcesses, mLaunchServices, mActivator), mMIDI(Platform::openMIDIServices()),
+        : mDisplayWatch([&application] { application.terminate(nullptr); }),
+          mWorkspace(mProcesses, mLaunchServices, mActivator), mMIDI(Platform::openMIDIServices()),
           mController(loadMainInterface(ListenerServices{
               application, mPreferences, mNotifications, mWorkspace, *mMIDI, mKeyEvents, mKeyboardLayout,
               Platform::Bundle::bundleContainingAddress(reinterpret_cast<const void*>(&loadMainInterface))}))
@@ -29,6 +33,7 @@ public:
     ~ListenerInterface() override { mController.reset(); } // the controller goes before its services
 
 private:
+    Platform::DisplayConnectionWatch mDisplayWatch;
     Platform::FilePreferenceStore mPreferences;
     Platform::DBusNotificationCenter mNotifications;
     Platform::ProcFsProcessList mProcesses;
@@ -45,7 +50,15 @@ private:
 
 int main(int argc, char** argv)
 {
-    return Platform::NSApplicationMain(argc, argv, [](Platform::Application& application) {
+    // The listener shows no window, so Qt keeps no display connection: Qt ends the process on the
+    // spot when its connection breaks, whereas the display watch ends it through the normal path.
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.end(), {platformOption, offscreen});
+    int argumentCount = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    return Platform::NSApplicationMain(argumentCount, arguments.data(), [](Platform::Application& application) {
         return std::make_unique<ListenerInterface>(application);
     });
 }

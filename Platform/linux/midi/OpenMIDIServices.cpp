@@ -6,10 +6,15 @@
 #include "Platform/MIDI.h"
 #include "jack/JackClient.h"
 
+#include <jack/jack.h>
+
 namespace Platform {
 
 std::unique_ptr<MIDIServices> openMIDIServices()
 {
+    // libjack prints lines of its own to stderr when no server answers; ours below says what counts.
+    jack_set_error_function([](const char*) {});
+    jack_set_info_function([](const char*) {});
     const std::string server = Jack::serverName();
     if (Jack::serverReachable()) {
         NSLog("using the JACK server '" + server + "' for MIDI");

@@ -25,6 +25,7 @@ public:
     struct Options {
         bool useMachineServers = false; // the machine's display, JACK and bus where they answer
         bool privateSettings = true;    // a scratch XDG_CONFIG_HOME
+        bool jack = true;               // without it no JACK server answers: MIDI is the ALSA sequencer
     };
 
     explicit MainJobRig(Options options);

@@ -60,9 +60,9 @@ void* ConnRefCons::lookup(Address source) const
 }
 
 Receiver::Receiver(Sequencer& sequencer, std::optional<Input> input, const ConnRefCons& connRefCons,
-                   std::function<void()> onSetupEvent)
-    : mSequencer(sequencer), mInput(input), mConnRefCons(connRefCons), mOnSetupEvent(std::move(onSetupEvent)),
-      mThread([this] { run(); })
+                   SourceWatch& sourceWatch, std::function<void()> onSetupEvent)
+    : mSequencer(sequencer), mInput(input), mConnRefCons(connRefCons), mSourceWatch(sourceWatch),
+      mOnSetupEvent(std::move(onSetupEvent)), mThread([this] { run(); })
 {
 }
 
@@ -98,15 +98,14 @@ void Receiver::drain()
 {
     MIDIPacketList list;
     std::optional<Address> batchSource;
-    bool setupChanged = false;
+    bool announced = false;
     for (;;) {
         snd_seq_event_t* event = nullptr;
         const int result = snd_seq_event_input(mSequencer.handle(), &event);
         if (result == -EAGAIN)
             break;
         if (result == -ENOSPC) {
-            NSLog("the ALSA sequencer's input queue overflowed and lost MIDI events; the read callback is "
-                  "too slow");
+            reportOverflow();
             continue;
         }
         if (result < 0) {
@@ -114,7 +113,10 @@ void Receiver::drain()
             break;
         }
         if (event->dest.port == mSequencer.announcePort()) {
-            setupChanged = setupChanged || isSetupEvent(event->type);
+            if (isSetupEvent(event->type)) {
+                mSourceWatch.note(*event);
+                announced = true;
+            }
             continue;
         }
         if (!mInput || event->dest.port != mInput->port)
@@ -132,8 +134,24 @@ void Receiver::drain()
     }
     if (batchSource)
         deliver(list, *batchSource);
-    if (setupChanged)
+    if (announced && mSourceWatch.changed(mSequencer.sources()))
         mOnSetupEvent();
+}
+
+// The kernel empties a client's input queue when it overflows and reports that once; it counts
+// the events it could not deliver to us.
+void Receiver::reportOverflow()
+{
+    snd_seq_client_info_t* info;
+    snd_seq_client_info_alloca(&info);
+    if (snd_seq_get_client_info(mSequencer.handle(), info) < 0) {
+        NSLog("the kernel's ALSA sequencer input queue for this client overflowed; MIDI events were lost");
+        return;
+    }
+    const int lost = snd_seq_client_info_get_event_lost(info);
+    NSLog("the kernel's ALSA sequencer input queue for this client overflowed; " +
+          std::to_string(lost - mEventsLostReported) + " MIDI events were lost");
+    mEventsLostReported = lost;
 }
 
 void Receiver::deliver(const MIDIPacketList& list, Address source) const

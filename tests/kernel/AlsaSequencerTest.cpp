@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 Cuebolt developers
+// The ALSA backend on the kernel's sequencer, with virtual cards plugged and unplugged; runs in
+// the qemu guest of run-in-kernel.sh.
+#include "MIDITestSupport.h"
+#include "Platform/Linux/AlsaMIDIServices.h"
+#include "SequencerRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+using namespace MIDITest;
+using KernelTest::SequencerClient;
+
+const Bytes kPlay{0xF0, 0x7D, 0x03, 0xF7};
+
+Bytes sysexOfSize(std::size_t size)
+{
+    Bytes bytes(size, 0x11);
+    bytes.front() = 0xF0;
+    bytes.back() = 0xF7;
+    for (std::size_t i = 1; i + 1 < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i % 0x80);
+    return bytes;
+}
+
+class AlsaSequencerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(KernelTest::loadVirtualCards());
+        ensureCoreApplication();
+        mSenderPort = mSender.createSource("out");
+        ASSERT_EQ(mServices.MIDIClientCreate("CBMIDI", &NotificationRecorder::notifyProc, &mNotifications, &mClient),
+                  Platform::noErr);
+        ASSERT_EQ(mServices.MIDIInputPortCreate(mClient, "Input port", &PacketRecorder::readProc, &mPackets, &mPort),
+                  Platform::noErr);
+        connectEverySource();
+    }
+
+    // What the listener does on each setup change.
+    void connectEverySource()
+    {
+        const Platform::ItemCount count = mServices.MIDIGetNumberOfSources();
+        for (Platform::ItemCount i = 0; i < count; ++i) {
+            const Platform::MIDIEndpointRef source = mServices.MIDIGetSource(i);
+            mServices.MIDIPortConnectSource(mPort, source, reinterpret_cast<void*>(source));
+        }
+    }
+
+    bool waitForSetupChanges(int count)
+    {
+        return pollUntil([&] { return mNotifications.setupChanges() >= count; }, 20s);
+    }
+
+    bool arrives(const Bytes& packet)
+    {
+        return pollUntil([&] { return mPackets.contains(packet); }, 20s);
+    }
+
+    // Each test leaves both cards plugged in.
+    struct CardPluggedBackIn {
+        int card;
+        ~CardPluggedBackIn()
+        {
+            if (!KernelTest::cardSourceAddress(card))
+                KernelTest::bindCard(card);
+        }
+    };
+
+    SequencerClient mSender{"cuebolt-test-sender"};
+    int mSenderPort = -1;
+    LogCapture mLog;
+    PacketRecorder mPackets;
+    NotificationRecorder mNotifications;
+    Platform::AlsaMIDIServices mServices;
+    Platform::MIDIClientRef mClient = 0;
+    Platform::MIDIPortRef mPort = 0;
+};
+
+TEST_F(AlsaSequencerTest, SourcesPresentAtStartAndPluggedLaterAreConnectedAndDelivered)
+{
+    const CardPluggedBackIn guard{1};
+    KernelTest::unbindCard(1);
+    ASSERT_TRUE(waitForSetupChanges(1));
+    connectEverySource();
+    KernelTest::writeRawMIDI(0, kPlay);
+    ASSERT_TRUE(arrives(kPlay));
+    mPackets.clear();
+
+    KernelTest::bindCard(1);
+    ASSERT_TRUE(waitForSetupChanges(2));
+    connectEverySource();
+    const auto card1 = KernelTest::cardSourceAddress(1);
+    ASSERT_TRUE(card1);
+    EXPECT_TRUE(mSender.isSubscribedBy(*card1, "CBMIDI"));
+    const Bytes fromCard1{0xF0, 0x7D, 0x01, 0xF7};
+    KernelTest::writeRawMIDI(1, fromCard1);
+    EXPECT_TRUE(arrives(fromCard1));
+}
+
+TEST_F(AlsaSequencerTest, ACardUnboundWhileSubscribedLeavesTheOtherSourcesWorking)
+{
+    const CardPluggedBackIn guard{1};
+    const auto card1 = KernelTest::cardSourceAddress(1);
+    ASSERT_TRUE(card1);
+    ASSERT_TRUE(mSender.isSubscribedBy(*card1, "CBMIDI"));
+
+    KernelTest::unbindCard(1);
+    ASSERT_TRUE(waitForSetupChanges(1));
+    connectEverySource();
+    KernelTest::writeRawMIDI(0, kPlay);
+    EXPECT_TRUE(arrives(kPlay));
+    ASSERT_EQ(mSender.sendSysex(mSenderPort, kPlay), 0);
+    EXPECT_TRUE(pollUntil([&] { return mPackets.count() == 2; }, 20s));
+}
+
+TEST_F(AlsaSequencerTest, AClientThatOnlyOpensTheSequencerIsNoSetupChange)
+{
+    for (int i = 0; i < 50; ++i)
+        KernelTest::openAndCloseSequencer();
+    SequencerClient late("cuebolt-late-sender");
+    const int latePort = late.createSource("out");
+    ASSERT_TRUE(waitForSetupChanges(1));
+    connectEverySource();
+    ASSERT_EQ(late.sendSysex(latePort, kPlay), 0);
+    ASSERT_TRUE(arrives(kPlay));
+    EXPECT_EQ(mNotifications.setupChanges(), 1);
+}
+
+TEST_F(AlsaSequencerTest, ASingleEventOf64KiBArrivesWhole)
+{
+    const Bytes large = sysexOfSize(64 * 1024);
+    ASSERT_EQ(mSender.sendSysex(mSenderPort, large), 0) << snd_strerror(mSender.sendSysex(mSenderPort, large));
+    ASSERT_TRUE(pollUntil([&] { return mPackets.count() >= 1; }, 20s));
+    EXPECT_EQ(mPackets.packets().front(), large);
+}
+
+TEST_F(AlsaSequencerTest, AnOverflowNamesTheKernelQueueAndCountsTheLostEvents)
+{
+    mPackets.holdNextCall();
+    ASSERT_EQ(mSender.sendSysex(mSenderPort, kPlay), 0);
+    ASSERT_TRUE(pollUntil([&] { return mPackets.count() == 1; }, 20s));
+    // Far more than the input pool holds, while the read proc is busy.
+    for (int i = 0; i < 5000; ++i)
+        mSender.sendSysex(mSenderPort, kPlay);
+    mPackets.release();
+    const Bytes marker{0xF0, 0x7D, 0x7E, 0xF7};
+    ASSERT_TRUE(pollUntil([&] {
+        mSender.sendSysex(mSenderPort, marker);
+        return mPackets.contains(marker);
+    }, 20s));
+    EXPECT_TRUE(mLog.contains("the kernel's ALSA sequencer input queue for this client overflowed; "));
+    EXPECT_TRUE(mLog.contains(" MIDI events were lost"));
+    EXPECT_FALSE(mLog.contains("too slow"));
+}
+
+} // namespace
