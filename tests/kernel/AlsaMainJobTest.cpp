@@ -45,7 +45,7 @@ protected:
     {
         mRig.startTarget();
         mRig.startListener();
-        ASSERT_TRUE(mRig.waitForListenerStart()) << testing::PrintToString(mRig.listener()->lines());
+        ASSERT_TRUE(mRig.waitForListenerStart(120s)) << testing::PrintToString(mRig.listener()->lines());
         ASSERT_TRUE(mRig.listener()->waitForLine("using the ALSA sequencer", 1s));
     }
 
@@ -68,7 +68,8 @@ protected:
         }
     }
 
-    MainJobRig mRig{MainJobRig::Options{.jack = false}};
+    // The guest's display, started once by guest-tests.sh: Xvfb takes a minute under emulation.
+    MainJobRig mRig{MainJobRig::Options{.useMachineServers = true, .jack = false}};
     KernelTest::SequencerClient mObserver{"cuebolt-test-observer"};
 };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 
 namespace {
@@ -131,12 +132,31 @@ TEST_F(AlsaSequencerTest, AClientThatOnlyOpensTheSequencerIsNoSetupChange)
     EXPECT_EQ(mNotifications.setupChanges(), 1);
 }
 
-TEST_F(AlsaSequencerTest, ASingleEventOf64KiBArrivesWhole)
+// The kernel keeps an event's bytes in cells of the receiver's input pool, one event's size each,
+// and grants a client at most 2000 cells: with the pool at that maximum the largest single event
+// any client can send us arrives whole (the default pool refused all above 5,600 bytes). A device
+// sends 64 KiB in pieces, and every piece arrives.
+TEST_F(AlsaSequencerTest, TheLargestSingleEventAndA64KiBMessageInPiecesArriveWhole)
 {
-    const Bytes large = sysexOfSize(64 * 1024);
-    ASSERT_EQ(mSender.sendSysex(mSenderPort, large), 0) << snd_strerror(mSender.sendSysex(mSenderPort, large));
+    constexpr std::size_t largestEvent = 1999 * sizeof(snd_seq_event_t);
+    const Bytes largest = sysexOfSize(largestEvent);
+    ASSERT_EQ(mSender.sendSysex(mSenderPort, largest), 0);
     ASSERT_TRUE(pollUntil([&] { return mPackets.count() >= 1; }, 20s));
-    EXPECT_EQ(mPackets.packets().front(), large);
+    EXPECT_EQ(mPackets.packets().front(), largest);
+    EXPECT_EQ(mSender.sendSysex(mSenderPort, sysexOfSize(largestEvent + 1)), -ENOMEM);
+    mPackets.clear();
+
+    const Bytes message = sysexOfSize(64 * 1024);
+    KernelTest::writeRawMIDI(0, message);
+    Bytes joined;
+    ASSERT_TRUE(pollUntil([&] {
+        joined.clear();
+        for (const Bytes& piece : mPackets.packets())
+            joined.insert(joined.end(), piece.begin(), piece.end());
+        return joined.size() >= message.size();
+    }, 60s));
+    EXPECT_EQ(joined, message);
+    EXPECT_GT(mPackets.count(), 1u);
 }
 
 TEST_F(AlsaSequencerTest, AnOverflowNamesTheKernelQueueAndCountsTheLostEvents)
