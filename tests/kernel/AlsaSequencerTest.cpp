@@ -175,6 +175,7 @@ TEST_F(AlsaSequencerTest, AnOverflowNamesTheKernelQueueAndCountsTheLostEvents)
     }, 20s));
     EXPECT_TRUE(mLog.contains("the kernel's ALSA sequencer input queue for this client overflowed; "));
     EXPECT_TRUE(mLog.contains(" MIDI events were lost"));
+    EXPECT_FALSE(mLog.contains("; 0 MIDI events were lost")) << "the kernel counts what it could not deliver";
     EXPECT_FALSE(mLog.contains("too slow"));
 }
 

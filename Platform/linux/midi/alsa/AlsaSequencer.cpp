@@ -13,9 +13,12 @@ namespace {
 constexpr unsigned sourceCaps = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
 constexpr unsigned inputCaps = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
 
-// The kernel holds an event's sysex bytes in cells of our input pool, 28 bytes each; its default
-// of 200 cells refuses single events over 5.6 KB. This is the largest pool it grants a client.
+// The kernel holds an event's sysex bytes in cells of our input pool, one event's size each; its
+// default of 200 cells refuses single events over 5.6 KB. This is the largest pool it grants a client.
 constexpr std::size_t inputPoolCells = 2000;
+// An event must fit whole into the library's read buffer, or it stays at the head of the kernel's
+// queue for ever and blocks every event after it.
+constexpr std::size_t inputBufferBytes = (inputPoolCells + 1) * sizeof(snd_seq_event_t);
 
 // One line naming the call that failed and ALSA's reason; true when it succeeded.
 bool succeeded(int result, const std::string& what)
@@ -55,7 +58,8 @@ std::unique_ptr<Sequencer> Sequencer::open(const std::string& clientName)
         return nullptr;
     }
     snd_seq_set_client_name(seq, clientName.c_str());
-    succeeded(snd_seq_set_client_pool_input(seq, inputPoolCells), "enlarge the input pool");
+    if (succeeded(snd_seq_set_input_buffer_size(seq, inputBufferBytes), "enlarge the input buffer"))
+        succeeded(snd_seq_set_client_pool_input(seq, inputPoolCells), "enlarge the input pool");
     const int announcePort =
         snd_seq_create_simple_port(seq, "Announcements", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
                                    SND_SEQ_PORT_TYPE_APPLICATION);
