@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     arguments.insert(arguments.end(), {platformOption, offscreen});
     int argumentCount = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
-    return Platform::NSApplicationMain(argumentCount, arguments.data(), [](Platform::Application& application) {
-        return std::make_unique<ListenerInterface>(application);
-    });
+    return Platform::NSApplicationMain(
+        argumentCount, arguments.data(),
+        [](Platform::Application& application) { return std::make_unique<ListenerInterface>(application); });
 }

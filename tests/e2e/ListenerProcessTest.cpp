@@ -13,8 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
-#include <tuple>
 #include <sys/wait.h>
+#include <tuple>
 
 using namespace E2E;
 
@@ -81,7 +81,8 @@ TEST_F(ListenerProcessTest, EveryEndIsAnnouncedOnTheBusAndLogged)
              {"SIGTERM", End::sigterm}, {"SIGHUP", End::sighup}, {"X server gone", End::xServerGone}}) {
         auto display = std::make_unique<TestSupport::PrivateXServer>();
         TestSupport::CapturedProcess monitor(
-            {"dbus-monitor", "--session", "type='signal',interface='com.plexwerk.DistributedNotificationCenter'"});
+            {"dbus-monitor", "--session",
+             "type='signal',interface='com.plexwerk.DistributedNotificationCenter'"});
         ASSERT_TRUE(monitor.waitForLine("NameAcquired", 15s)) << name;
         auto listener = startListener();
         ASSERT_TRUE(listener->waitForLine("has started up.", 15s)) << name;
@@ -103,7 +104,8 @@ TEST_F(ListenerProcessTest, APreferencePathThatIsNoReadableFileLeavesTheListener
 {
     const fs::path path = mHome.preferencesFile(kListenerID);
     const std::vector<std::tuple<const char*, std::function<void()>, std::string>> cases = {
-        {"symbolic link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }, "is not a regular file"},
+        {"symbolic link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); },
+         "is not a regular file"},
         {"FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "is not a regular file"},
         {"directory", [&] { fs::create_directory(path); }, "is not a regular file"},
         {"64 MiB file",
@@ -138,7 +140,9 @@ TEST_F(ListenerProcessTest, APreferencePathThatIsNoReadableFileLeavesTheListener
 TEST_F(ListenerProcessTest, ADamagedPreferenceFileIsKeptAsideAndTheDefaultsWritten)
 {
     fs::create_directories(mHome.preferencesFile(kListenerID).parent_path());
-    { std::ofstream(mHome.preferencesFile(kListenerID)) << "<plist><dict><key>default mappings"; }
+    {
+        std::ofstream(mHome.preferencesFile(kListenerID)) << "<plist><dict><key>default mappings";
+    }
 
     auto listener = startListener();
     ASSERT_TRUE(listener->waitForLine("has started up.", 15s)) << testing::PrintToString(listener->lines());

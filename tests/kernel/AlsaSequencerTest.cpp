@@ -35,9 +35,11 @@ protected:
         ASSERT_TRUE(KernelTest::loadVirtualCards());
         ensureCoreApplication();
         mSenderPort = mSender.createSource("out");
-        ASSERT_EQ(mServices.MIDIClientCreate("CBMIDI", &NotificationRecorder::notifyProc, &mNotifications, &mClient),
+        ASSERT_EQ(mServices.MIDIClientCreate("CBMIDI", &NotificationRecorder::notifyProc, &mNotifications,
+                                             &mClient),
                   Platform::noErr);
-        ASSERT_EQ(mServices.MIDIInputPortCreate(mClient, "Input port", &PacketRecorder::readProc, &mPackets, &mPort),
+        ASSERT_EQ(mServices.MIDIInputPortCreate(mClient, "Input port", &PacketRecorder::readProc, &mPackets,
+                                                &mPort),
                   Platform::noErr);
         connectEverySource();
     }
@@ -149,12 +151,14 @@ TEST_F(AlsaSequencerTest, TheLargestSingleEventAndA64KiBMessageInPiecesArriveWho
     const Bytes message = sysexOfSize(64 * 1024);
     KernelTest::writeRawMIDI(0, message);
     Bytes joined;
-    ASSERT_TRUE(pollUntil([&] {
-        joined.clear();
-        for (const Bytes& piece : mPackets.packets())
-            joined.insert(joined.end(), piece.begin(), piece.end());
-        return joined.size() >= message.size();
-    }, 60s));
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            joined.clear();
+            for (const Bytes& piece : mPackets.packets())
+                joined.insert(joined.end(), piece.begin(), piece.end());
+            return joined.size() >= message.size();
+        },
+        60s));
     EXPECT_EQ(joined, message);
     EXPECT_GT(mPackets.count(), 1u);
 }
@@ -169,10 +173,12 @@ TEST_F(AlsaSequencerTest, AnOverflowNamesTheKernelQueueAndCountsTheLostEvents)
         mSender.sendSysex(mSenderPort, kPlay);
     mPackets.release();
     const Bytes marker{0xF0, 0x7D, 0x7E, 0xF7};
-    ASSERT_TRUE(pollUntil([&] {
-        mSender.sendSysex(mSenderPort, marker);
-        return mPackets.contains(marker);
-    }, 20s));
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            mSender.sendSysex(mSenderPort, marker);
+            return mPackets.contains(marker);
+        },
+        20s));
     EXPECT_TRUE(mLog.contains("the kernel's ALSA sequencer input queue for this client overflowed; "));
     EXPECT_TRUE(mLog.contains(" MIDI events were lost"));
     EXPECT_FALSE(mLog.contains("; 0 MIDI events were lost")) << "the kernel counts what it could not deliver";

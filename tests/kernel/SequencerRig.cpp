@@ -44,7 +44,8 @@ bool loadVirtualCards()
     static const bool loaded = [] {
         const int status = std::system("modprobe snd-seq && modprobe snd-virmidi enable=1,1");
         if (status != 0 || access("/dev/snd/seq", R_OK | W_OK) != 0) {
-            std::fprintf(stderr, "cannot load snd-seq and snd-virmidi: run these tests in tests/kernel's guest\n");
+            std::fprintf(stderr,
+                         "cannot load snd-seq and snd-virmidi: run these tests in tests/kernel's guest\n");
             return false;
         }
         return true;
@@ -105,8 +106,9 @@ SequencerClient::~SequencerClient()
 
 int SequencerClient::createSource(const std::string& name)
 {
-    const int port = snd_seq_create_simple_port(mSeq, name.c_str(), SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
-                                                SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    const int port =
+        snd_seq_create_simple_port(mSeq, name.c_str(), SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+                                   SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     check(port, "create the port " + name);
     return port;
 }
@@ -118,7 +120,8 @@ int SequencerClient::sendSysex(int port, const Bytes& bytes)
     snd_seq_ev_set_source(&event, port);
     snd_seq_ev_set_subs(&event);
     snd_seq_ev_set_direct(&event);
-    snd_seq_ev_set_sysex(&event, static_cast<unsigned>(bytes.size()), const_cast<std::uint8_t*>(bytes.data()));
+    snd_seq_ev_set_sysex(&event, static_cast<unsigned>(bytes.size()),
+                         const_cast<std::uint8_t*>(bytes.data()));
     const int result = snd_seq_event_output_direct(mSeq, &event);
     return result < 0 ? result : 0;
 }

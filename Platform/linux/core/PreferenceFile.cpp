@@ -164,8 +164,8 @@ std::optional<PlistDictionary> PreferenceFile::read(const Lock& /*held*/) const
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes;
-    const ReadResult result = info.st_size > kMaximumFileBytes ? ReadResult::tooLarge
-                                                               : readAll(fd.get(), bytes, kMaximumFileBytes);
+    const ReadResult result =
+        info.st_size > kMaximumFileBytes ? ReadResult::tooLarge : readAll(fd.get(), bytes, kMaximumFileBytes);
     if (result == ReadResult::failed) {
         NSLog("cannot read the preference file " + mPath.string() + ": " + errorText());
         return std::nullopt;

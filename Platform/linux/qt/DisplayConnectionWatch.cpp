@@ -33,12 +33,14 @@ DisplayConnectionWatch::DisplayConnectionWatch(std::function<void()> onLost) : m
         return;
     mConnection.reset(xcb_connect(nullptr, nullptr));
     if (xcb_connection_has_error(mConnection.get())) {
-        NSLog("cannot open the X display '" + displayName() + "' to watch it; the end of the session goes unnoticed");
+        NSLog("cannot open the X display '" + displayName() +
+              "' to watch it; the end of the session goes unnoticed");
         mConnection.reset();
         return;
     }
     // The connection asks for no events: it becomes readable when the server closes it.
-    mNotifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(mConnection.get()), QSocketNotifier::Read);
+    mNotifier =
+        std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(mConnection.get()), QSocketNotifier::Read);
     QObject::connect(mNotifier.get(), &QSocketNotifier::activated, [this] { check(); });
 }
 

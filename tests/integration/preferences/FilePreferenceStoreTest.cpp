@@ -188,13 +188,15 @@ TEST_F(FilePreferenceStoreTest, AFileOverTheSizeCapIsMovedAsideUnread)
     FilePreferenceStore store(directory());
     EXPECT_FALSE(store.CFPreferencesCopyValue("a", domain));
     ASSERT_EQ(mLog.lines().size(), 1u);
-    EXPECT_NE(mLog.lines()[0].find(" is larger than 8 MiB; moved it aside to "), std::string::npos) << mLog.lines()[0];
+    EXPECT_NE(mLog.lines()[0].find(" is larger than 8 MiB; moved it aside to "), std::string::npos)
+        << mLog.lines()[0];
     store.CFPreferencesSetValue("a", 2, domain);
     ASSERT_TRUE(store.CFPreferencesSynchronize(domain));
     EXPECT_EQ(stored(domain), (PlistDictionary{{"a", 2}}));
     std::size_t aside = 0;
     for (const auto& entry : fs::directory_iterator(directory()))
-        aside += entry.path().filename().string().starts_with(domain + ".plist.damaged-") && entry.file_size() == size;
+        aside += entry.path().filename().string().starts_with(domain + ".plist.damaged-") &&
+                 entry.file_size() == size;
     EXPECT_EQ(aside, 1u);
 }
 
@@ -202,7 +204,8 @@ TEST_F(FilePreferenceStoreTest, AFileOverTheSizeCapIsMovedAsideUnread)
 TEST_F(FilePreferenceStoreTest, APathThatIsNoRegularFileIsNeitherReadNorMovedNorWritten)
 {
     const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases = {
-        {"symbolic link to /dev/zero", [](const fs::path& path) { fs::create_directory_symlink("/dev/zero", path); }},
+        {"symbolic link to /dev/zero",
+         [](const fs::path& path) { fs::create_directory_symlink("/dev/zero", path); }},
         {"FIFO", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
         {"directory", [](const fs::path& path) { fs::create_directory(path); }},
     };
@@ -222,7 +225,8 @@ TEST_F(FilePreferenceStoreTest, APathThatIsNoRegularFileIsNeitherReadNorMovedNor
         store.CFPreferencesSetValue("a", 2, domain);
         EXPECT_FALSE(store.CFPreferencesSynchronize(domain)) << name;
         EXPECT_EQ(fs::status(fileOf(domain)).type(), type) << name;
-        EXPECT_EQ(fileNames(directory()), (std::set<std::string>{domain + ".plist", domain + ".plist.lock"})) << name;
+        EXPECT_EQ(fileNames(directory()), (std::set<std::string>{domain + ".plist", domain + ".plist.lock"}))
+            << name;
     }
 }
 

@@ -33,7 +33,10 @@ TEST(AlsaSourceWatch, OnlyAChangedListOrAListedSourceGoneIsAChange)
          before,
          false},
         {"a port that is no source comes", {announcement(SND_SEQ_EVENT_PORT_START, 130, 0)}, before, false},
-        {"a source comes", {announcement(SND_SEQ_EVENT_PORT_START, 130, 0)}, {{20, 0}, {128, 0}, {130, 0}}, true},
+        {"a source comes",
+         {announcement(SND_SEQ_EVENT_PORT_START, 130, 0)},
+         {{20, 0}, {128, 0}, {130, 0}},
+         true},
         {"a source goes", {announcement(SND_SEQ_EVENT_PORT_EXIT, 20, 0)}, {{128, 0}}, true},
         {"a card unbound and bound again",
          {announcement(SND_SEQ_EVENT_PORT_EXIT, 20, 0), announcement(SND_SEQ_EVENT_PORT_START, 20, 0)},
@@ -43,7 +46,10 @@ TEST(AlsaSourceWatch, OnlyAChangedListOrAListedSourceGoneIsAChange)
          {announcement(SND_SEQ_EVENT_CLIENT_EXIT, 128, 0), announcement(SND_SEQ_EVENT_PORT_START, 128, 0)},
          before,
          true},
-        {"another port of a source's client goes", {announcement(SND_SEQ_EVENT_PORT_EXIT, 20, 1)}, before, false},
+        {"another port of a source's client goes",
+         {announcement(SND_SEQ_EVENT_PORT_EXIT, 20, 1)},
+         before,
+         false},
     };
     for (const Case& c : cases) {
         SourceWatch watch(before);

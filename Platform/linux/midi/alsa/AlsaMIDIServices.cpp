@@ -164,8 +164,8 @@ void AlsaMIDIServices::startReceiver()
     std::optional<Alsa::Receiver::Input> input;
     if (mInputPort)
         input = Alsa::Receiver::Input{*mInputPort, mReadProc, mReadRefCon};
-    mReceiver =
-        std::make_unique<Alsa::Receiver>(*mSequencer, input, *mConnRefCons, *mSourceWatch, [this] { mNotifier->wake(); });
+    mReceiver = std::make_unique<Alsa::Receiver>(*mSequencer, input, *mConnRefCons, *mSourceWatch,
+                                                 [this] { mNotifier->wake(); });
 }
 
 void AlsaMIDIServices::tearDown()
