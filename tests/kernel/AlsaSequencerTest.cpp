@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 // The ALSA backend on the kernel's sequencer, with virtual cards plugged and unplugged; runs in
 // the qemu guest of run-in-kernel.sh.
+#include "CapturingLog.h"
 #include "MIDITestSupport.h"
 #include "Platform/Linux/AlsaMIDIServices.h"
 #include "SequencerRig.h"
@@ -76,7 +77,7 @@ protected:
 
     SequencerClient mSender{"cuebolt-test-sender"};
     int mSenderPort = -1;
-    LogCapture mLog;
+    Doubles::CapturingLog mLog;
     PacketRecorder mPackets;
     NotificationRecorder mNotifications;
     Platform::AlsaMIDIServices mServices;
@@ -136,9 +137,9 @@ TEST_F(AlsaSequencerTest, AClientThatOnlyOpensTheSequencerIsNoSetupChange)
 
 // The kernel keeps an event's bytes in cells of the receiver's input pool, one event's size each,
 // and grants a client at most 2000 cells: with the pool at that maximum the largest single event
-// any client can send us arrives whole (the default pool refused all above 5,600 bytes). A device
-// sends 64 KiB in pieces, and every piece arrives.
-TEST_F(AlsaSequencerTest, TheLargestSingleEventAndA64KiBMessageInPiecesArriveWhole)
+// any client can send us arrives whole (the default pool refused all above 5,600 bytes), though
+// not 64 KiB. A device sends long messages in pieces, and every piece arrives.
+TEST_F(AlsaSequencerTest, TheLargestSingleEventAndALongMessageInPiecesArriveWhole)
 {
     constexpr std::size_t largestEvent = 1999 * sizeof(snd_seq_event_t);
     const Bytes largest = sysexOfSize(largestEvent);
@@ -148,7 +149,8 @@ TEST_F(AlsaSequencerTest, TheLargestSingleEventAndA64KiBMessageInPiecesArriveWho
     EXPECT_EQ(mSender.sendSysex(mSenderPort, sysexOfSize(largestEvent + 1)), -ENOMEM);
     mPackets.clear();
 
-    const Bytes message = sysexOfSize(64 * 1024);
+    // 16 KiB: all its pieces fit into the input pool at once, however slowly this thread reads.
+    const Bytes message = sysexOfSize(16 * 1024);
     KernelTest::writeRawMIDI(0, message);
     Bytes joined;
     ASSERT_TRUE(pollUntil(
@@ -179,10 +181,13 @@ TEST_F(AlsaSequencerTest, AnOverflowNamesTheKernelQueueAndCountsTheLostEvents)
             return mPackets.contains(marker);
         },
         20s));
-    EXPECT_TRUE(mLog.contains("the kernel's ALSA sequencer input queue for this client overflowed; "));
-    EXPECT_TRUE(mLog.contains(" MIDI events were lost"));
-    EXPECT_FALSE(mLog.contains("; 0 MIDI events were lost")) << "the kernel counts what it could not deliver";
-    EXPECT_FALSE(mLog.contains("too slow"));
+    const std::vector<std::string> lines = mLog.lines();
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    std::printf("%s\n", lines[0].c_str());
+    EXPECT_EQ(lines[0].rfind("the kernel's ALSA sequencer input queue for this client overflowed: it refused ", 0), 0u);
+    EXPECT_TRUE(lines[0].ends_with(" MIDI events and dropped those it still held"));
+    EXPECT_EQ(lines[0].find("refused 0 "), std::string::npos) << "the kernel counts the events it refused";
+    EXPECT_EQ(lines[0].find("unknown"), std::string::npos);
 }
 
 } // namespace

@@ -138,20 +138,15 @@ void Receiver::drain()
         mOnSetupEvent();
 }
 
-// The kernel empties a client's input queue when it overflows and reports that once; it counts
-// the events it could not deliver to us.
+// On overflow the kernel refuses further events, then empties our queue when we next read and
+// reports that once: the refused ones it counts, the emptied ones it does not.
 void Receiver::reportOverflow()
 {
-    snd_seq_client_info_t* info;
-    snd_seq_client_info_alloca(&info);
-    if (snd_seq_get_client_info(mSequencer.handle(), info) < 0) {
-        NSLog("the kernel's ALSA sequencer input queue for this client overflowed; MIDI events were lost");
-        return;
-    }
-    const int lost = snd_seq_client_info_get_event_lost(info);
-    NSLog("the kernel's ALSA sequencer input queue for this client overflowed; " +
-          std::to_string(lost - mEventsLostReported) + " MIDI events were lost");
-    mEventsLostReported = lost;
+    const std::optional<long> refused = mSequencer.inputEventsRefused();
+    const std::string count = refused ? std::to_string(*refused - mEventsRefusedReported) : "an unknown number of";
+    mEventsRefusedReported = refused.value_or(mEventsRefusedReported);
+    NSLog("the kernel's ALSA sequencer input queue for this client overflowed: it refused " + count +
+          " MIDI events and dropped those it still held");
 }
 
 void Receiver::deliver(const MIDIPacketList& list, Address source) const

@@ -59,7 +59,7 @@ private:
     std::function<void()> mOnSetupEvent;
     WakeupFd mStop;
     std::atomic<bool> mStopped{false};
-    int mEventsLostReported = 0;
+    long mEventsRefusedReported = 0;
     std::thread mThread;
 };
 

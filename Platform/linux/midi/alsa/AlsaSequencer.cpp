@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 namespace Platform::Alsa {
 namespace {
@@ -141,6 +144,24 @@ void Sequencer::disconnect(Address source, int inputPort)
 {
     // Fails harmlessly when the source has gone, which ended its subscriptions.
     snd_seq_disconnect_from(mSeq, inputPort, source.client, source.port);
+}
+
+std::optional<long> Sequencer::inputEventsRefused() const
+{
+    std::ifstream clients("/proc/asound/seq/clients");
+    bool inOurClient = false;
+    bool inInputPool = false;
+    for (std::string line; std::getline(clients, line);) {
+        if (int client = -1; std::sscanf(line.c_str(), "Client %d :", &client) == 1) {
+            inOurClient = client == mClientId;
+            inInputPool = false;
+        } else if (inOurClient && line.find("Input pool") != std::string::npos) {
+            inInputPool = true;
+        } else if (inInputPool && line.find("Alloc failures") != std::string::npos) {
+            return std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace Platform::Alsa

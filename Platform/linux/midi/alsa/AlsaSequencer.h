@@ -44,6 +44,9 @@ public:
     // Every readable, subscribable, exported port outside the System client, ours included.
     std::vector<Address> sources() const;
     bool connect(Address source, int inputPort);
+    // How many events the kernel refused to queue for us since we opened (its input pool's
+    // allocation failures, reported only in /proc/asound/seq/clients); none when unreadable.
+    std::optional<long> inputEventsRefused() const;
     void disconnect(Address source, int inputPort);
 
 private:
