@@ -17,8 +17,11 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace TestSupport;
@@ -149,6 +152,31 @@ TEST_F(PaneEndToEndTest, StartEditAndStopTheRealListener)
     ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is not running."; }));
     EXPECT_LT(std::chrono::steady_clock::now() - stopped, 5s) << "the status follows within about 3 s";
     EXPECT_NE(listenerLog().find("is shutting down."), std::string::npos);
+}
+
+// The listener's settings path never ends, blocks or is no file: the pane opens, Restore Defaults
+// returns at once and writes nothing over it.
+TEST_F(PaneEndToEndTest, RestoreDefaultsOverAPathThatIsNoReadableFileKeepsThePaneResponsive)
+{
+    const std::filesystem::path path = mRig.preferencesFile();
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"symbolic link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"directory", [&] { std::filesystem::create_directory(path); }},
+    };
+    for (const auto& [name, make] : cases) {
+        mPane.reset();
+        std::filesystem::remove_all(path);
+        make();
+        const auto type = std::filesystem::symlink_status(path).type();
+
+        auto loaded = loadPreferencePane(CUEBOLT_PANE_BUNDLE, mHost);
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<LoadedPane>>(loaded)) << name;
+        mPane = std::move(std::get<std::unique_ptr<LoadedPane>>(loaded));
+        widget<QAbstractButton>("restoreDefaultsButton")->click();
+
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), type) << name << ": left as it was";
+    }
 }
 
 } // namespace
