@@ -141,14 +141,6 @@ TEST_F(AlsaSequencerTest, AClientThatOnlyOpensTheSequencerIsNoSetupChange)
 // not 64 KiB. A device sends long messages in pieces, and every piece arrives.
 TEST_F(AlsaSequencerTest, TheLargestSingleEventAndALongMessageInPiecesArriveWhole)
 {
-    constexpr std::size_t largestEvent = 1999 * sizeof(snd_seq_event_t);
-    const Bytes largest = sysexOfSize(largestEvent);
-    ASSERT_EQ(mSender.sendSysex(mSenderPort, largest), 0);
-    ASSERT_TRUE(pollUntil([&] { return mPackets.count() >= 1; }, 20s));
-    EXPECT_EQ(mPackets.packets().front(), largest);
-    EXPECT_EQ(mSender.sendSysex(mSenderPort, sysexOfSize(largestEvent + 1)), -ENOMEM);
-    mPackets.clear();
-
     // 16 KiB: all its pieces fit into the input pool at once, however slowly this thread reads.
     const Bytes message = sysexOfSize(16 * 1024);
     KernelTest::writeRawMIDI(0, message);
@@ -160,9 +152,19 @@ TEST_F(AlsaSequencerTest, TheLargestSingleEventAndALongMessageInPiecesArriveWhol
                 joined.insert(joined.end(), piece.begin(), piece.end());
             return joined.size() >= message.size();
         },
-        60s));
+        60s))
+        << mPackets.count() << " pieces, " << joined.size() << " bytes";
     EXPECT_EQ(joined, message);
     EXPECT_GT(mPackets.count(), 1u);
+    mPackets.clear();
+
+    constexpr std::size_t largestEvent = 1999 * sizeof(snd_seq_event_t);
+    const Bytes largest = sysexOfSize(largestEvent);
+    ASSERT_EQ(mSender.sendSysex(mSenderPort, largest), 0);
+    ASSERT_TRUE(pollUntil([&] { return mPackets.count() >= 1; }, 20s));
+    EXPECT_EQ(mPackets.packets().front(), largest);
+    // Last: the kernel counts a refused event as an overflow and empties the queue at the next read.
+    EXPECT_EQ(mSender.sendSysex(mSenderPort, sysexOfSize(largestEvent + 1)), -ENOMEM);
 }
 
 TEST_F(AlsaSequencerTest, AnOverflowNamesTheKernelQueueAndCountsTheLostEvents)
