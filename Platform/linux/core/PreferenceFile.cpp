@@ -9,8 +9,11 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace Platform {
@@ -44,6 +47,27 @@ std::string errorText()
 }
 
 enum class ReadResult { complete, tooLarge, failed };
+
+// A path that is no regular file is met at every read: the log names each such object once.
+class RefusedPaths {
+public:
+    // True the first time for this path and the object it leads to (of its kind: numbers are reused).
+    bool firstRefusal(const fs::path& path, const struct stat& info)
+    {
+        const std::lock_guard lock(mMutex);
+        return mRefused.emplace(path, info.st_mode & S_IFMT, info.st_dev, info.st_ino).second;
+    }
+
+private:
+    std::mutex mMutex;
+    std::set<std::tuple<fs::path, mode_t, dev_t, ino_t>> mRefused;
+};
+
+RefusedPaths& refusedPaths()
+{
+    static RefusedPaths paths;
+    return paths;
+}
 
 // Reads to the end; stops past limit bytes, also for a file that grows while it is read.
 ReadResult readAll(int fd, std::vector<std::uint8_t>& bytes, std::size_t limit)
@@ -158,9 +182,11 @@ std::optional<PlistDictionary> PreferenceFile::read(const Lock& /*held*/) const
         return std::nullopt;
     }
     if (!S_ISREG(info.st_mode)) {
-        NSLog("the preference file " + mPath.string() +
-              " is not a regular file (a device, FIFO, socket or directory); it is left as it is, not read "
-              "and not written");
+        if (refusedPaths().firstRefusal(mPath, info))
+            NSLog(
+                "the preference file " + mPath.string() +
+                " is not a regular file (a device, FIFO, socket or directory); it is left as it is, not read "
+                "and not written");
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes;

@@ -224,6 +224,7 @@ TEST_F(FilePreferenceStoreTest, APathThatIsNoRegularFileIsNeitherReadNorMovedNor
 
         store.CFPreferencesSetValue("a", 2, domain);
         EXPECT_FALSE(store.CFPreferencesSynchronize(domain)) << name;
+        EXPECT_EQ(mLog.lines().size(), 1u) << name << ": one line, however often it is met";
         EXPECT_EQ(fs::status(fileOf(domain)).type(), type) << name;
         EXPECT_EQ(fileNames(directory()), (std::set<std::string>{domain + ".plist", domain + ".plist.lock"}))
             << name;
