@@ -85,7 +85,8 @@ TEST_F(ListenerProcessTest, EveryEndIsAnnouncedOnTheBusAndLogged)
              "type='signal',interface='com.plexwerk.DistributedNotificationCenter'"});
         ASSERT_TRUE(monitor.waitForLine("NameAcquired", 15s)) << name;
         auto listener = startListener();
-        ASSERT_TRUE(listener->waitForLine("has started up.", 15s)) << name;
+        ASSERT_TRUE(listener->waitForLine("has started up.", 15s))
+            << name << testing::PrintToString(listener->lines());
 
         if (end == End::xServerGone)
             display.reset();
@@ -122,7 +123,8 @@ TEST_F(ListenerProcessTest, APreferencePathThatIsNoReadableFileLeavesTheListener
         const auto type = fs::symlink_status(path).type();
 
         auto listener = startListener();
-        ASSERT_TRUE(listener->waitForLine("has started up.", 15s)) << name;
+        ASSERT_TRUE(listener->waitForLine("has started up.", 15s))
+            << name << testing::PrintToString(listener->lines());
         EXPECT_TRUE(listener->waitForLine(path.string() + " " + line, 1s)) << name;
         TestSupport::ChildProcess quit({"gdbus", "emit", "--session", "--object-path",
                                         "/com/plexwerk/DistributedNotificationCenter", "--signal",
