@@ -51,9 +51,11 @@ TEST_F(ListenerProcessTest, StartsWritesTheDefaultsAndShutsDownOnSIGTERM)
     ASSERT_TRUE(domain);
     EXPECT_EQ(domain->at("default mappings"), Platform::PlistValue(DefaultMappings::records()));
     EXPECT_EQ(listener->countLines("{function = \"transport-"), 6u);
-    // Without a JACK server our one line says so; libjack's own lines stay out of the log.
+    // Without a JACK server or a sequencer our lines say so; the libraries' own stay out of the log.
     EXPECT_EQ(listener->countLines("cannot reach the JACK server"), 1u);
     EXPECT_EQ(listener->countLines("Cannot connect to server"), 0u);
+    EXPECT_EQ(listener->countLines("cannot open the ALSA sequencer"), 1u);
+    EXPECT_EQ(listener->countLines("ALSA lib "), 0u);
 
     listener->signal(SIGTERM);
     const auto status = listener->waitForExit(15s);

@@ -23,6 +23,9 @@ constexpr std::size_t inputPoolCells = 2000;
 // queue for ever and blocks every event after it.
 constexpr std::size_t inputBufferBytes = (inputPoolCells + 1) * sizeof(snd_seq_event_t);
 
+// alsa-lib prints lines of its own to stderr (where no sequencer exists, say); ours say what counts.
+void quietAlsaLibrary(const char*, int, const char*, int, const char*, ...) {}
+
 // One line naming the call that failed and ALSA's reason; true when it succeeded.
 bool succeeded(int result, const std::string& what)
 {
@@ -54,6 +57,7 @@ std::optional<Address> parseAddressKey(const std::string& key)
 
 std::unique_ptr<Sequencer> Sequencer::open(const std::string& clientName)
 {
+    snd_lib_error_set_handler(&quietAlsaLibrary);
     snd_seq_t* seq = nullptr;
     if (const int error = snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK); error < 0) {
         NSLog(std::string("cannot open the ALSA sequencer (") + snd_strerror(error) +
