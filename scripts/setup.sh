@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon xvfb x11-xkb-utils x11-utils xdotool desktop-file-utils
-  qemu-system-x86 linux-image-amd64 busybox-static alsa-utils libglib2.0-bin
+  qemu-system-x86 linux-image-amd64 busybox-static cpio alsa-utils libglib2.0-bin
 )
 
 missing=()

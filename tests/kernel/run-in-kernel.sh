@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Runs a command inside the installed Debian kernel, booted under qemu with software emulation,
 # where the ALSA sequencer (snd-seq), virtual MIDI cards (snd-virmidi) and /dev/uinput exist.
-# The host's root is shared read-only over 9p, so the guest runs what the host built; /tmp, /run,
-# /dev/shm and /var/lib/xkb are tmpfs; RESULTS_DIR (a host folder) is writable at the same path.
+# The host's root is shared read-only over 9p, so the guest runs what the host built (from the
+# current folder; the host's /tmp is not seen: /tmp, /run, /dev/shm and /var/lib/xkb are tmpfs);
+# RESULTS_DIR, a host folder, is writable in the guest at $CUEBOLT_KERNEL_RESULTS.
 #
 #   tests/kernel/run-in-kernel.sh RESULTS_DIR COMMAND...
 #
@@ -58,7 +59,7 @@ mount -t devtmpfs devtmpfs /dev
 while read -r module; do insmod "/modules/$module"; done </modules/order
 opts=trans=virtio,version=9p2000.L,msize=262144
 mount -t 9p -o "$opts,ro" hostroot /newroot
-for dir in tmp run dev/shm var/lib/xkb; do mount -t tmpfs tmpfs "/newroot/$dir"; done
+for dir in tmp run var/lib/xkb; do mount -t tmpfs tmpfs "/newroot/$dir"; done
 mount -t proc proc /newroot/proc
 mount -t sysfs sysfs /newroot/sys
 mount -t devtmpfs devtmpfs /newroot/dev
