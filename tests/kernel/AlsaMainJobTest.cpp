@@ -112,15 +112,21 @@ TEST_F(AlsaMainJobTest, AClientOpeningTheSequencerInALoopLosesNoneOf200Messages)
         }
     });
     int pressed = 0;
+    std::vector<std::string> missed;
     for (int i = 0; i < 200; ++i) {
         KernelTest::writeRawMIDI(0, kPlay);
         const auto press = mRig.nextKeyEvent(20000);
         const auto release = mRig.nextKeyEvent(20000);
-        pressed += press && release && keycodeOf(*press) == kSpace && isKeyPress(*press);
+        const bool ok = press && release && keycodeOf(*press) == kSpace && isKeyPress(*press);
+        pressed += ok;
+        if (!ok)
+            missed.push_back(std::to_string(i) + ": " + press.value_or("no press") + " / " +
+                             release.value_or("no release"));
     }
     stop = true;
     opener.join();
-    EXPECT_EQ(pressed, 200);
+    EXPECT_EQ(pressed, 200) << testing::PrintToString(missed)
+                            << testing::PrintToString(mRig.listener()->lines());
     EXPECT_GT(opens.load(), 0);
     std::printf("sequencer opened and closed %d times while 200 messages flowed\n", opens.load());
 }
