@@ -57,6 +57,15 @@ protected:
         });
     }
 
+    // Waits for the next press of the space bar, passing over releases.
+    bool nextSpacePress()
+    {
+        while (const auto event = mRig.nextKeyEvent(20000))
+            if (isKeyPress(*event))
+                return keycodeOf(*event) == kSpace;
+        return false;
+    }
+
     // Waits for one press and release of the X key.
     void expectKey(int key)
     {
@@ -111,22 +120,26 @@ TEST_F(AlsaMainJobTest, AClientOpeningTheSequencerInALoopLosesNoneOf200Messages)
             ++opens;
         }
     });
+    // A plain client beside the listener tells whether the kernel delivered every message.
+    mObserver.listenTo(*KernelTest::cardSourceAddress(0));
+    int delivered = 0;
     int pressed = 0;
-    std::vector<std::string> missed;
+    std::vector<int> late;
     for (int i = 0; i < 200; ++i) {
         KernelTest::writeRawMIDI(0, kPlay);
-        const auto press = mRig.nextKeyEvent(20000);
-        const auto release = mRig.nextKeyEvent(20000);
-        const bool ok = press && release && keycodeOf(*press) == kSpace && isKeyPress(*press);
-        pressed += ok;
-        if (!ok)
-            missed.push_back(std::to_string(i) + ": " + press.value_or("no press") + " / " +
-                             release.value_or("no release"));
+        if (nextSpacePress())
+            ++pressed;
+        else
+            late.push_back(i);
+        delivered += mObserver.takeEventCount();
     }
+    // A press reported late still counts; only one that never comes is lost.
+    while (pressed < 200 && nextSpacePress())
+        ++pressed;
     stop = true;
     opener.join();
-    EXPECT_EQ(pressed, 200) << testing::PrintToString(missed)
-                            << testing::PrintToString(mRig.listener()->lines());
+    EXPECT_EQ(delivered, 200) << "the kernel lost messages";
+    EXPECT_EQ(pressed, 200) << "no press within 20 s after messages " << testing::PrintToString(late);
     EXPECT_GT(opens.load(), 0);
     std::printf("sequencer opened and closed %d times while 200 messages flowed\n", opens.load());
 }

@@ -186,7 +186,9 @@ TEST_F(AlsaSequencerTest, AnOverflowNamesTheKernelQueueAndCountsTheLostEvents)
     const std::vector<std::string> lines = mLog.lines();
     ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
     std::printf("%s\n", lines[0].c_str());
-    EXPECT_EQ(lines[0].rfind("the kernel's ALSA sequencer input queue for this client overflowed: it refused ", 0), 0u);
+    EXPECT_EQ(
+        lines[0].rfind("the kernel's ALSA sequencer input queue for this client overflowed: it refused ", 0),
+        0u);
     EXPECT_TRUE(lines[0].ends_with(" MIDI events and dropped those it still held"));
     EXPECT_EQ(lines[0].find("refused 0 "), std::string::npos) << "the kernel counts the events it refused";
     EXPECT_EQ(lines[0].find("unknown"), std::string::npos);

@@ -126,6 +126,28 @@ int SequencerClient::sendSysex(int port, const Bytes& bytes)
     return result < 0 ? result : 0;
 }
 
+void SequencerClient::listenTo(const std::string& source)
+{
+    const auto address = parseAddress(mSeq, source);
+    if (!address)
+        throw std::runtime_error("no source " + source);
+    const int port = snd_seq_create_simple_port(
+        mSeq, "in", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT, SND_SEQ_PORT_TYPE_APPLICATION);
+    check(port, "create an input port");
+    check(snd_seq_connect_from(mSeq, port, address->client, address->port), "subscribe to " + source);
+}
+
+int SequencerClient::takeEventCount()
+{
+    snd_seq_nonblock(mSeq, 1);
+    int count = 0;
+    snd_seq_event_t* event = nullptr;
+    while (snd_seq_event_input(mSeq, &event) >= 0)
+        ++count;
+    snd_seq_nonblock(mSeq, 0);
+    return count;
+}
+
 bool SequencerClient::isSubscribedBy(const std::string& source, const std::string& subscriberName) const
 {
     const auto address = parseAddress(mSeq, source);

@@ -43,6 +43,10 @@ public:
     int createSource(const std::string& name);
     // Sends one System Exclusive event from the source; the kernel's error code (0 on success).
     int sendSysex(int port, const Bytes& bytes);
+    // Subscribes an input port of this client to the source "client:port".
+    void listenTo(const std::string& source);
+    // How many events reached that input port since the last call, without waiting.
+    int takeEventCount();
     // Whether a client of that name subscribes to the source "client:port".
     bool isSubscribedBy(const std::string& source, const std::string& subscriberName) const;
 
