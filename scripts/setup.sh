@@ -10,7 +10,8 @@ packages=(
   libx11-dev libxtst-dev libxkbcommon-dev libxkbcommon-x11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  dbus-daemon xvfb x11-xkb-utils x11-utils xdotool desktop-file-utils openbox python3
+  dbus-daemon xvfb x11-xkb-utils x11-utils xdotool desktop-file-utils openbox metacity python3
+  qemu-system-x86 linux-image-amd64 busybox-static cpio alsa-utils libglib2.0-bin
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "Platform/Bundle.h"
 #include "Platform/Linux/CurlNetwork.h"
 #include "Platform/Linux/DBusNotificationCenter.h"
+#include "Platform/Linux/DisplayConnectionWatch.h"
 #include "Platform/Linux/FilePreferenceStore.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/PosixLaunchServices.h"
@@ -17,6 +18,7 @@
 #include "Platform/Linux/XkbKeyboardLayoutResources.h"
 #include "Platform/Log.h"
 #include "Platform/MIDI.h"
+
 
 namespace {
 
@@ -41,7 +43,8 @@ bool anotherListenerRuns(const Platform::Bundle* bundle)
 class ListenerInterface : public Platform::InterfaceObjects {
 public:
     ListenerInterface(Platform::Application& application, std::shared_ptr<Platform::Bundle> bundle)
-        : mWorkspace(mProcesses, mLaunchServices, mActivator), mMIDI(Platform::openMIDIServices()),
+        : mDisplayWatch([&application] { application.terminate(nullptr); }),
+          mWorkspace(mProcesses, mLaunchServices, mActivator), mMIDI(Platform::openMIDIServices()),
           mObjects(loadMainInterface(
               ListenerServices{application, mPreferences, mNotifications, mWorkspace, *mMIDI, mKeyEvents,
                                mKeyboardLayout, bundle},
@@ -61,6 +64,7 @@ public:
     }
 
 private:
+    Platform::DisplayConnectionWatch mDisplayWatch;
     Platform::FilePreferenceStore mPreferences;
     Platform::DBusNotificationCenter mNotifications;
     Platform::ProcFsProcessList mProcesses;

@@ -16,8 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace TestSupport;
@@ -48,7 +51,8 @@ protected:
     {
         mRig.startTarget();
         auto loaded = loadPreferencePane(CUEBOLT_PANE_BUNDLE, mHost);
-        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<LoadedPane>>(loaded)) << std::get<std::string>(loaded);
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<LoadedPane>>(loaded))
+            << std::get<std::string>(loaded);
         mPane = std::move(std::get<std::unique_ptr<LoadedPane>>(loaded));
         mPane->view()->setParent(&mHost.mWindow);
         mHost.mWindow.show();
@@ -61,7 +65,10 @@ protected:
             close(mListenerLog);
     }
 
-    template <class Widget> Widget* widget(const char* name) { return mPane->view()->findChild<Widget*>(name); }
+    template <class Widget> Widget* widget(const char* name)
+    {
+        return mPane->view()->findChild<Widget*>(name);
+    }
     QString status() { return widget<QLabel>("mListenerStatusText")->text(); }
 
     // The listener the pane launches inherits standard error: send it to a file the test reads.
@@ -124,15 +131,18 @@ TEST_F(PaneEndToEndTest, StartEditAndStopTheRealListener)
     pressStartCapturingTheListenerLog();
     EXPECT_EQ(status(), "Listener is starting up.");
     ASSERT_TRUE(mRig.waitForSenderConnection(15s)) << listenerLog();
-    ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is running."; })) << status().toStdString();
+    ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is running."; }))
+        << status().toStdString();
 
     mRig.sender().send({{0xF0, 0x7D, 0x03, 0xF7}});
     expectKey(XK_space);
 
     editMessage(2, "f0 7d 33 f7");
-    ASSERT_TRUE(waitWithEvents(10s, [&] { return listenerLog().find("Reloading prefs...") != std::string::npos; }))
-        << listenerLog();
-    ASSERT_TRUE(waitWithEvents(5s, [&] { return listenerLog().find("sysex = <f07d33f7>") != std::string::npos; }));
+    ASSERT_TRUE(waitWithEvents(10s, [&] {
+        return listenerLog().find("Reloading prefs...") != std::string::npos;
+    })) << listenerLog();
+    ASSERT_TRUE(
+        waitWithEvents(5s, [&] { return listenerLog().find("sysex = <f07d33f7>") != std::string::npos; }));
 
     mRig.sender().send({{0xF0, 0x7D, 0x03, 0xF7}}); // the old bytes do nothing
     mRig.sender().send({{0xF0, 0x7D, 0x04, 0xF7}});
@@ -145,6 +155,33 @@ TEST_F(PaneEndToEndTest, StartEditAndStopTheRealListener)
     ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is not running."; }))
         << status().toStdString();
     EXPECT_NE(listenerLog().find("is shutting down."), std::string::npos);
+}
+
+// The listener's settings path never ends, blocks or is no file: the pane opens, Restore Defaults
+// returns at once and writes nothing over it. No listener runs here.
+TEST(PaneSettingsPathTest, RestoreDefaultsOverAPathThatIsNoReadableFileKeepsThePaneResponsive)
+{
+    MainJobRig rig;
+    HostWindow host;
+    const std::filesystem::path path = rig.preferencesFile();
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"symbolic link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"directory", [&] { std::filesystem::create_directory(path); }},
+    };
+    for (const auto& [name, make] : cases) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path.parent_path());
+        make();
+        const auto type = std::filesystem::symlink_status(path).type();
+
+        auto loaded = loadPreferencePane(CUEBOLT_PANE_BUNDLE, host);
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<LoadedPane>>(loaded)) << name;
+        const auto pane = std::move(std::get<std::unique_ptr<LoadedPane>>(loaded));
+        pane->view()->findChild<QAbstractButton*>("restoreDefaultsButton")->click();
+
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), type) << name << ": left as it was";
+    }
 }
 
 } // namespace

@@ -33,14 +33,16 @@ public:
     bool exists() const;
     // Waits for the lock; with createDirectory the directory is made (0700) first. None on failure.
     std::optional<Lock> lock(bool createDirectory) const;
-    // The stored dictionary; empty when there is no file. A damaged file is moved aside to
-    // <domain>.plist.damaged-<UTC time> and reads as empty. None when the file cannot be read.
+    // The stored dictionary; empty when there is no file. A damaged or oversized file is moved aside
+    // to <domain>.plist.damaged-<UTC time> and reads as empty. None, and the path left alone, when
+    // the file cannot be read or is no regular file (a FIFO, a device, a directory).
     std::optional<PlistDictionary> read(const Lock& held) const;
     // Replaces the file: temp file, fsync, rename, fsync of the directory. False on failure.
     bool write(const PlistDictionary& contents, const Lock& held) const;
 
 private:
-    bool moveAside() const;
+    // damage completes "the preference file <path> ..." in the log line.
+    bool moveAside(const std::string& damage) const;
 
     std::filesystem::path mDirectory;
     std::filesystem::path mPath;

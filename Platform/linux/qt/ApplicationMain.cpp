@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdlib>
 
 namespace Platform {
@@ -31,6 +32,8 @@ void chooseHeadlessPlatformWithoutDisplay()
 int NSApplicationMain(int argc, char** argv, const InterfaceLoader& loadMainInterface)
 {
     chooseHeadlessPlatformWithoutDisplay();
+    // A write to a closed pipe or socket then fails with EPIPE where it is made, not the process.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication qtApplication(argc, argv);
     QtApplication application;
     TerminationSignals termination([&application] { application.terminate(nullptr); });

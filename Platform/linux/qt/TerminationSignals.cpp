@@ -18,7 +18,7 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal) : mOnSign
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        NSLog(std::string("cannot watch SIGTERM and SIGINT (pipe: ") + std::strerror(errno) +
+        NSLog(std::string("cannot watch SIGTERM, SIGINT and SIGHUP (pipe: ") + std::strerror(errno) +
               "); they will end the application without its termination handling");
         return;
     }
@@ -31,16 +31,16 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal) : mOnSign
     action.sa_handler = &TerminationSignals::handle;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, &mPreviousTerm);
-    sigaction(SIGINT, &action, &mPreviousInt);
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        sigaction(kSignals[i], &action, &mPrevious[i]);
 }
 
 TerminationSignals::~TerminationSignals()
 {
     if (mReadFd < 0)
         return;
-    sigaction(SIGTERM, &mPreviousTerm, nullptr);
-    sigaction(SIGINT, &mPreviousInt, nullptr);
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        sigaction(kSignals[i], &mPrevious[i], nullptr);
     mNotifier.reset();
     close(sWriteFd);
     sWriteFd = -1;

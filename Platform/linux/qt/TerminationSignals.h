@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include <array>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -10,11 +11,14 @@ class QSocketNotifier;
 
 namespace Platform {
 
-// Turns SIGTERM and SIGINT into a call on the main thread (a self-pipe watched by the event
+// Turns SIGTERM, SIGINT and SIGHUP into a call on the main thread (a self-pipe watched by the event
 // loop), so a logout ends the application through its normal path. One instance at a time;
 // the previous handlers come back when it is destroyed.
 class TerminationSignals {
 public:
+    // A closed terminal or a lost session (SIGHUP) ends the application as a logout does.
+    static constexpr std::array kSignals{SIGTERM, SIGINT, SIGHUP};
+
     explicit TerminationSignals(std::function<void()> onSignal);
     ~TerminationSignals();
     TerminationSignals(const TerminationSignals&) = delete;
@@ -28,8 +32,7 @@ private:
     int mReadFd = -1;
     std::function<void()> mOnSignal;
     std::unique_ptr<QSocketNotifier> mNotifier;
-    struct sigaction mPreviousTerm {};
-    struct sigaction mPreviousInt {};
+    std::array<struct sigaction, kSignals.size()> mPrevious{};
 };
 
 } // namespace Platform

@@ -13,6 +13,18 @@
 
 namespace Platform {
 
+namespace {
+
+// Xlib exits the process when the connection breaks unless both handlers return; the display watch
+// ends the application through its normal path instead, and later calls on this display do nothing.
+int ignoreIOError(Display*)
+{
+    return 0;
+}
+void keepRunningAfterIOError(Display*, void*) {}
+
+} // namespace
+
 void XTestKeyEventPoster::DisplayCloser::operator()(_XDisplay* display) const
 {
     XCloseDisplay(display);
@@ -25,6 +37,8 @@ XTestKeyEventPoster::XTestKeyEventPoster() : mDisplay(XOpenDisplay(nullptr))
               "'); key events will not be posted");
         return;
     }
+    XSetIOErrorHandler(&ignoreIOError);
+    XSetIOErrorExitHandler(mDisplay.get(), &keepRunningAfterIOError, nullptr);
     int eventBase, errorBase, major, minor;
     if (!XTestQueryExtension(mDisplay.get(), &eventBase, &errorBase, &major, &minor)) {
         NSLog("the X server has no XTest extension; key events will not be posted");

@@ -35,15 +35,17 @@ struct PeerRun {
     int exitCode = -1;
 };
 
-PeerRun runPeer(const QString& mode, std::optional<int> signalOnceLaunched = std::nullopt)
+// Sends the signals, in order, once the peer has launched.
+PeerRun runPeer(const QString& mode, const std::vector<int>& signalsOnceLaunched = {})
 {
     QProcess peer;
     peer.setProcessEnvironment(headlessEnvironment());
     peer.start(APPLICATION_PEER, {mode});
     PeerRun run;
-    if (signalOnceLaunched) {
+    if (!signalsOnceLaunched.empty()) {
         run.lines.push_back(readLine(peer, std::chrono::seconds(10)));
-        kill(pid_t(peer.processId()), *signalOnceLaunched);
+        for (int posixSignal : signalsOnceLaunched)
+            kill(pid_t(peer.processId()), posixSignal);
     }
     if (!peer.waitForFinished(10000) || peer.exitStatus() != QProcess::NormalExit)
         return run;
@@ -58,20 +60,29 @@ struct SignalCase {
     int posixSignal;
 };
 
-// What a logout sends.
+// What a logout, a closed terminal or the end of a session sends.
 
 class TerminationSignalTest : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(TerminationSignalTest, EndsThroughWillTerminateExactlyOnceAndExitsZero)
 {
-    const PeerRun run = runPeer("wait", GetParam().posixSignal);
+    const PeerRun run = runPeer("wait", {GetParam().posixSignal});
     EXPECT_EQ(run.lines, launchedThenTerminated);
     EXPECT_EQ(run.exitCode, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignalTest,
-                         ::testing::Values(SignalCase{"SIGTERM", SIGTERM}, SignalCase{"SIGINT", SIGINT}),
+                         ::testing::Values(SignalCase{"SIGTERM", SIGTERM}, SignalCase{"SIGINT", SIGINT},
+                                           SignalCase{"SIGHUP", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A write to a closed pipe or socket must not end the application.
+TEST(ApplicationTerminateTest, SIGPIPEIsIgnored)
+{
+    const PeerRun run = runPeer("wait", {SIGPIPE, SIGTERM});
+    EXPECT_EQ(run.lines, launchedThenTerminated);
+    EXPECT_EQ(run.exitCode, 0);
+}
 
 TEST(ApplicationTerminateTest, TwoSignalsAtOnceTerminateOnce)
 {

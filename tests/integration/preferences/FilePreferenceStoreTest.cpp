@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -175,6 +176,58 @@ TEST_F(FilePreferenceStoreTest, ADamagedFileIsMovedAsideAndReadsEmpty)
         ASSERT_TRUE(store.CFPreferencesSynchronize(domain)) << name;
         EXPECT_EQ(stored(domain), (PlistDictionary{{"a", 2}})) << name;
         EXPECT_EQ(readFile(aside[0]), contents) << name << ": still intact after the next write";
+    }
+}
+
+TEST_F(FilePreferenceStoreTest, AFileOverTheSizeCapIsMovedAsideUnread)
+{
+    constexpr std::uintmax_t size = 64 * 1024 * 1024;
+    writeFile(fileOf(domain), "");
+    fs::resize_file(fileOf(domain), size);
+
+    FilePreferenceStore store(directory());
+    EXPECT_FALSE(store.CFPreferencesCopyValue("a", domain));
+    ASSERT_EQ(mLog.lines().size(), 1u);
+    EXPECT_NE(mLog.lines()[0].find(" is larger than 8 MiB; moved it aside to "), std::string::npos)
+        << mLog.lines()[0];
+    store.CFPreferencesSetValue("a", 2, domain);
+    ASSERT_TRUE(store.CFPreferencesSynchronize(domain));
+    EXPECT_EQ(stored(domain), (PlistDictionary{{"a", 2}}));
+    std::size_t aside = 0;
+    for (const auto& entry : fs::directory_iterator(directory()))
+        aside += entry.path().filename().string().starts_with(domain + ".plist.damaged-") &&
+                 entry.file_size() == size;
+    EXPECT_EQ(aside, 1u);
+}
+
+// Reading one of these would never end, block for ever or fail: refused, left alone, not written.
+TEST_F(FilePreferenceStoreTest, APathThatIsNoRegularFileIsNeitherReadNorMovedNorWritten)
+{
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases = {
+        {"symbolic link to /dev/zero",
+         [](const fs::path& path) { fs::create_directory_symlink("/dev/zero", path); }},
+        {"FIFO", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"directory", [](const fs::path& path) { fs::create_directory(path); }},
+    };
+    for (const auto& [name, make] : cases) {
+        fs::remove_all(directory());
+        fs::create_directories(directory());
+        make(fileOf(domain));
+        const auto type = fs::status(fileOf(domain)).type();
+        mLog.clear();
+
+        FilePreferenceStore store(directory());
+        EXPECT_FALSE(store.CFPreferencesCopyValue("a", domain)) << name;
+        ASSERT_EQ(mLog.lines().size(), 1u) << name;
+        EXPECT_NE(mLog.lines()[0].find(fileOf(domain).string() + " is not a regular file"), std::string::npos)
+            << mLog.lines()[0];
+
+        store.CFPreferencesSetValue("a", 2, domain);
+        EXPECT_FALSE(store.CFPreferencesSynchronize(domain)) << name;
+        EXPECT_EQ(mLog.lines().size(), 1u) << name << ": one line, however often it is met";
+        EXPECT_EQ(fs::status(fileOf(domain)).type(), type) << name;
+        EXPECT_EQ(fileNames(directory()), (std::set<std::string>{domain + ".plist", domain + ".plist.lock"}))
+            << name;
     }
 }
 

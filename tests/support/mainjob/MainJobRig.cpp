@@ -97,7 +97,9 @@ MainJobRig::MainJobRig(Options options) : mOptions(options)
             mStarted.push_back(PrivateWindowManager::programName(*mOptions.windowManager));
         }
     }
-    if (!mOptions.useMachineServers || !jackAnswers()) {
+    if (!mOptions.jack)
+        setenv("JACK_DEFAULT_SERVER", ("cuebolt-no-jack-" + std::to_string(getpid())).c_str(), 1);
+    else if (!mOptions.useMachineServers || !jackAnswers()) {
         mJack = std::make_unique<PrivateJackServer>();
         mStarted.push_back("jackd -d dummy (" + mJack->serverName() + ")");
     }

@@ -28,6 +28,7 @@ public:
         // A window manager on the private display; none: windows take the focus themselves.
         std::optional<PrivateWindowManager::Kind> windowManager;
         bool privateSettings = true; // a scratch XDG_CONFIG_HOME, and no web reads beyond loopback
+        bool jack = true;            // without it no JACK server answers: MIDI is the ALSA sequencer
     };
 
     explicit MainJobRig(Options options);

@@ -37,7 +37,8 @@ StandinTarget::StandinTarget(const std::string& executable, const std::vector<st
     argv.insert(argv.end(), options.begin(), options.end());
     mProcess = std::make_unique<ChildProcess>(argv, std::vector<int>{}, fds[1]);
     close(fds[1]);
-    if (!waitForLine([](const std::string& line) { return line == "ready"; }, 10000)) {
+    // A bound, not a wait: under software emulation (tests/kernel) a start takes many seconds.
+    if (!waitForLine([](const std::string& line) { return line == "ready"; }, 60000)) {
         mProcess.reset();
         close(mOutput);
         throw std::runtime_error("the stand-in target " + executable + " did not report ready");

@@ -15,14 +15,15 @@ namespace Alsa {
 class ConnRefCons;
 class Receiver;
 class Sequencer;
+class SourceWatch;
 } // namespace Alsa
 
 // MIDI services on the ALSA sequencer. The client is a sequencer client of the given name, the
 // virtual source a READ|SUBS_READ port, the input port a WRITE|SUBS_WRITE port; the sources are
 // every readable, subscribable port outside the System client, ours included.
 //
-// One receive thread of ours reads every event of the sequencer: System:Announce events about
-// clients and ports wake the setup-change check on the main thread, events for the input port go
+// One receive thread of ours reads every event of the sequencer: System:Announce events that change
+// the list of sources wake the setup-change check on the main thread, events for the input port go
 // to the read proc. ALSA delivers a long sysex message in pieces; each piece is its own packet.
 //
 // Create, call and destroy on the main thread.
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<Alsa::Sequencer> mSequencer;
     std::unique_ptr<SourceDirectory> mSources;
     std::unique_ptr<Alsa::ConnRefCons> mConnRefCons;
+    std::unique_ptr<Alsa::SourceWatch> mSourceWatch;
     std::unique_ptr<SetupChangeNotifier> mNotifier;
     std::unique_ptr<Alsa::Receiver> mReceiver;
     std::optional<int> mVirtualSourcePort;

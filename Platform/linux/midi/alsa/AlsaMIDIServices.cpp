@@ -5,6 +5,7 @@
 #include "Platform/Log.h"
 #include "alsa/AlsaReceiver.h"
 #include "alsa/AlsaSequencer.h"
+#include "alsa/AlsaSourceWatch.h"
 #include "common/MIDIObjectRefs.h"
 #include "common/SetupChangeNotifier.h"
 #include "common/SourceDirectory.h"
@@ -41,6 +42,8 @@ OSStatus AlsaMIDIServices::MIDIClientCreate(const std::string& name, MIDINotifyP
         return kMIDIServerStartErr;
     mSources = std::make_unique<SourceDirectory>();
     mConnRefCons = std::make_unique<Alsa::ConnRefCons>();
+    // Listed after subscribing to announcements, so every later change is announced to us.
+    mSourceWatch = std::make_unique<Alsa::SourceWatch>(mSequencer->sources());
     mNotifier = std::make_unique<SetupChangeNotifier>(notifyProc, notifyRefCon);
     startReceiver();
     if (outClient != nullptr)
@@ -161,8 +164,8 @@ void AlsaMIDIServices::startReceiver()
     std::optional<Alsa::Receiver::Input> input;
     if (mInputPort)
         input = Alsa::Receiver::Input{*mInputPort, mReadProc, mReadRefCon};
-    mReceiver =
-        std::make_unique<Alsa::Receiver>(*mSequencer, input, *mConnRefCons, [this] { mNotifier->wake(); });
+    mReceiver = std::make_unique<Alsa::Receiver>(*mSequencer, input, *mConnRefCons, *mSourceWatch,
+                                                 [this] { mNotifier->wake(); });
 }
 
 void AlsaMIDIServices::tearDown()
@@ -172,6 +175,7 @@ void AlsaMIDIServices::tearDown()
     mNotifier.reset();
     mSequencer.reset();
     mConnRefCons.reset();
+    mSourceWatch.reset();
     mSources.reset();
     mVirtualSourcePort.reset();
     mVirtualSource = 0;

@@ -61,9 +61,9 @@ void* ConnRefCons::lookup(Address source) const
 }
 
 Receiver::Receiver(Sequencer& sequencer, std::optional<Input> input, const ConnRefCons& connRefCons,
-                   std::function<void()> onSetupEvent)
-    : mSequencer(sequencer), mInput(input), mConnRefCons(connRefCons), mOnSetupEvent(std::move(onSetupEvent)),
-      mThread([this] { run(); })
+                   SourceWatch& sourceWatch, std::function<void()> onSetupEvent)
+    : mSequencer(sequencer), mInput(input), mConnRefCons(connRefCons), mSourceWatch(sourceWatch),
+      mOnSetupEvent(std::move(onSetupEvent)), mThread([this] { run(); })
 {
 }
 
@@ -100,15 +100,14 @@ void Receiver::drain()
 {
     MIDIPacketList list;
     std::optional<Address> batchSource;
-    bool setupChanged = false;
+    bool announced = false;
     for (;;) {
         snd_seq_event_t* event = nullptr;
         const int result = snd_seq_event_input(mSequencer.handle(), &event);
         if (result == -EAGAIN)
             break;
         if (result == -ENOSPC) {
-            NSLog("the ALSA sequencer's input queue overflowed and lost MIDI events; the read callback is "
-                  "too slow");
+            reportOverflow();
             continue;
         }
         if (result < 0) {
@@ -116,7 +115,10 @@ void Receiver::drain()
             break;
         }
         if (event->dest.port == mSequencer.announcePort()) {
-            setupChanged = setupChanged || isSetupEvent(event->type);
+            if (isSetupEvent(event->type)) {
+                mSourceWatch.note(*event);
+                announced = true;
+            }
             continue;
         }
         if (!mInput || event->dest.port != mInput->port)
@@ -134,8 +136,19 @@ void Receiver::drain()
     }
     if (batchSource)
         deliver(list, *batchSource);
-    if (setupChanged)
+    if (announced && mSourceWatch.changed(mSequencer.sources()))
         mOnSetupEvent();
+}
+
+// On overflow the kernel refuses further events, then empties our queue when we next read and
+// reports that once: the refused ones it counts, the emptied ones it does not.
+void Receiver::reportOverflow()
+{
+    const std::optional<long> refused = mSequencer.inputEventsRefused();
+    const std::string count = refused ? std::to_string(*refused - mEventsRefusedReported) : "an unknown number of";
+    mEventsRefusedReported = refused.value_or(mEventsRefusedReported);
+    NSLog("the kernel's ALSA sequencer input queue for this client overflowed: it refused " + count +
+          " MIDI events and dropped those it still held");
 }
 
 void Receiver::deliver(const MIDIPacketList& list, Address source) const

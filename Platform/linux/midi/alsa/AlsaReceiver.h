@@ -4,6 +4,7 @@
 
 #include "Platform/MIDI.h"
 #include "alsa/AlsaSequencer.h"
+#include "alsa/AlsaSourceWatch.h"
 #include "common/WakeupFd.h"
 
 #include <atomic>
@@ -27,9 +28,9 @@ private:
     std::map<Address, void*> mRefCons;
 };
 
-// Our receive thread, the only reader of the sequencer's events. Announcements of clients and
-// ports coming, going or changing call onSetupEvent; events sent to the input port become packet
-// lists for the read proc, one packet per event, one list per run of events from the same source.
+// Our receive thread, the only reader of the sequencer's events. Announcements that change the
+// list of sources call onSetupEvent; events sent to the input port become packet lists for the
+// read proc, one packet per event, one list per run of events from the same source.
 class Receiver {
 public:
     struct Input {
@@ -39,7 +40,7 @@ public:
     };
 
     Receiver(Sequencer& sequencer, std::optional<Input> input, const ConnRefCons& connRefCons,
-             std::function<void()> onSetupEvent);
+             SourceWatch& sourceWatch, std::function<void()> onSetupEvent);
     // Returns once the read proc has returned for the last time.
     ~Receiver();
     Receiver(const Receiver&) = delete;
@@ -49,13 +50,16 @@ private:
     void run();
     void drain();
     void deliver(const MIDIPacketList& list, Address source) const;
+    void reportOverflow();
 
     Sequencer& mSequencer;
     std::optional<Input> mInput;
     const ConnRefCons& mConnRefCons;
+    SourceWatch& mSourceWatch;
     std::function<void()> mOnSetupEvent;
     WakeupFd mStop;
     std::atomic<bool> mStopped{false};
+    long mEventsRefusedReported = 0;
     std::thread mThread;
 };
 

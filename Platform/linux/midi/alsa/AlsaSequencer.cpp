@@ -6,12 +6,25 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 namespace Platform::Alsa {
 namespace {
 
 constexpr unsigned sourceCaps = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
 constexpr unsigned inputCaps = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
+
+// The kernel holds an event's sysex bytes in cells of our input pool, one event's size each; its
+// default of 200 cells refuses single events over 5.6 KB. This is the largest pool it grants a client.
+constexpr std::size_t inputPoolCells = 2000;
+// An event must fit whole into the library's read buffer, or it stays at the head of the kernel's
+// queue for ever and blocks every event after it.
+constexpr std::size_t inputBufferBytes = (inputPoolCells + 1) * sizeof(snd_seq_event_t);
+
+// alsa-lib prints lines of its own to stderr (where no sequencer exists, say); ours say what counts.
+void quietAlsaLibrary(const char*, int, const char*, int, const char*, ...) {}
 
 // One line naming the call that failed and ALSA's reason; true when it succeeded.
 bool succeeded(int result, const std::string& what)
@@ -44,6 +57,7 @@ std::optional<Address> parseAddressKey(const std::string& key)
 
 std::unique_ptr<Sequencer> Sequencer::open(const std::string& clientName)
 {
+    snd_lib_error_set_handler(&quietAlsaLibrary);
     snd_seq_t* seq = nullptr;
     if (const int error = snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK); error < 0) {
         NSLog(std::string("cannot open the ALSA sequencer (") + snd_strerror(error) +
@@ -51,6 +65,8 @@ std::unique_ptr<Sequencer> Sequencer::open(const std::string& clientName)
         return nullptr;
     }
     snd_seq_set_client_name(seq, clientName.c_str());
+    if (succeeded(snd_seq_set_input_buffer_size(seq, inputBufferBytes), "enlarge the input buffer"))
+        succeeded(snd_seq_set_client_pool_input(seq, inputPoolCells), "enlarge the input pool");
     const int announcePort =
         snd_seq_create_simple_port(seq, "Announcements", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
                                    SND_SEQ_PORT_TYPE_APPLICATION);
@@ -132,6 +148,24 @@ void Sequencer::disconnect(Address source, int inputPort)
 {
     // Fails harmlessly when the source has gone, which ended its subscriptions.
     snd_seq_disconnect_from(mSeq, inputPort, source.client, source.port);
+}
+
+std::optional<long> Sequencer::inputEventsRefused() const
+{
+    std::ifstream clients("/proc/asound/seq/clients");
+    bool inOurClient = false;
+    bool inInputPool = false;
+    for (std::string line; std::getline(clients, line);) {
+        if (int client = -1; std::sscanf(line.c_str(), "Client %d :", &client) == 1) {
+            inOurClient = client == mClientId;
+            inInputPool = false;
+        } else if (inOurClient && line.find("Input pool") != std::string::npos) {
+            inInputPool = true;
+        } else if (inInputPool && line.find("Alloc failures") != std::string::npos) {
+            return std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace Platform::Alsa

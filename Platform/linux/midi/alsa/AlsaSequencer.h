@@ -22,8 +22,9 @@ std::string addressKey(Address address);
 std::optional<Address> parseAddressKey(const std::string& key);
 
 // Our sequencer client: its ports, its subscriptions and the machine's sources. A hidden port of
-// ours receives the System:Announce events. The receive thread reads events through handle()
-// while the main thread queries and subscribes; those touch separate parts of the handle.
+// ours receives the System:Announce events. The receive thread reads events through handle() and
+// lists the sources while the main thread queries and subscribes: reading uses the handle's input
+// buffer, which only the receive thread touches; queries are plain kernel calls.
 class Sequencer {
 public:
     // Opens the sequencer without blocking reads; none, and a log line, when it cannot.
@@ -44,6 +45,9 @@ public:
     // Every readable, subscribable, exported port outside the System client, ours included.
     std::vector<Address> sources() const;
     bool connect(Address source, int inputPort);
+    // How many events the kernel refused to queue for us since we opened (its input pool's
+    // allocation failures, reported only in /proc/asound/seq/clients); none when unreadable.
+    std::optional<long> inputEventsRefused() const;
     void disconnect(Address source, int inputPort);
 
 private:

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 Cuebolt developers
+// The built listener on the kernel's ALSA sequencer (no JACK server answers), driving the stand-in
+// GarageBand window from virtual MIDI cards; runs in the qemu guest of run-in-kernel.sh.
+#include "MainJobRig.h"
+#include "SequencerRig.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace TestSupport;
+using namespace std::chrono_literals;
+using KernelTest::Bytes;
+
+namespace {
+
+enum XKey { kSpace = 65, kRight = 114 };
+const Bytes kPlay{0xF0, 0x7D, 0x03, 0xF7};
+const Bytes kForward{0xF0, 0x7D, 0x04, 0xF7};
+const std::string kListenerClient = "CBMIDI";
+
+template <class Condition> bool waitFor(std::chrono::milliseconds timeout, Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+class AlsaMainJobTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(KernelTest::loadVirtualCards()); }
+    void TearDown() override
+    {
+        if (!KernelTest::cardSourceAddress(1))
+            KernelTest::bindCard(1);
+    }
+
+    void startListener()
+    {
+        mRig.startTarget();
+        mRig.startListener();
+        ASSERT_TRUE(mRig.waitForListenerStart(120s)) << testing::PrintToString(mRig.listener()->lines());
+        ASSERT_TRUE(mRig.listener()->waitForLine("using the ALSA sequencer", 1s));
+    }
+
+    bool listenerSubscribesToCard(int card)
+    {
+        return waitFor(20s, [&] {
+            const auto source = KernelTest::cardSourceAddress(card);
+            return source && mObserver.isSubscribedBy(*source, kListenerClient);
+        });
+    }
+
+    // Waits for the next press of the space bar, passing over releases.
+    bool nextSpacePress()
+    {
+        while (const auto event = mRig.nextKeyEvent(20000))
+            if (isKeyPress(*event))
+                return keycodeOf(*event) == kSpace;
+        return false;
+    }
+
+    // Waits for one press and release of the X key.
+    void expectKey(int key)
+    {
+        for (bool press : {true, false}) {
+            const auto event = mRig.nextKeyEvent(20000);
+            ASSERT_TRUE(event) << "no key event for X key " << key;
+            EXPECT_EQ(keycodeOf(*event), key) << *event;
+            EXPECT_EQ(isKeyPress(*event), press) << *event;
+        }
+    }
+
+    // The guest's display, started once by guest-tests.sh: Xvfb takes a minute under emulation.
+    MainJobRig mRig{MainJobRig::Options{.useMachineServers = true, .jack = false}};
+    KernelTest::SequencerClient mObserver{"cuebolt-test-observer"};
+};
+
+TEST_F(AlsaMainJobTest, SourcesPresentAtStartAndPluggedLaterPressKeys)
+{
+    KernelTest::unbindCard(1);
+    startListener();
+    ASSERT_TRUE(listenerSubscribesToCard(0));
+    KernelTest::writeRawMIDI(0, kPlay);
+    expectKey(kSpace);
+
+    KernelTest::bindCard(1);
+    ASSERT_TRUE(listenerSubscribesToCard(1));
+    KernelTest::writeRawMIDI(1, kPlay);
+    expectKey(kSpace);
+}
+
+TEST_F(AlsaMainJobTest, ACardUnboundWhileSubscribedLeavesTheListenerAndTheOtherCardWorking)
+{
+    startListener();
+    ASSERT_TRUE(listenerSubscribesToCard(0));
+    ASSERT_TRUE(listenerSubscribesToCard(1));
+    KernelTest::unbindCard(1);
+    KernelTest::writeRawMIDI(0, kPlay);
+    expectKey(kSpace);
+    EXPECT_FALSE(mRig.listener()->waitForExit(0ms));
+}
+
+// Every client that opens the sequencer announces itself; none of that may cost a message.
+TEST_F(AlsaMainJobTest, AClientOpeningTheSequencerInALoopLosesNoneOf200Messages)
+{
+    startListener();
+    ASSERT_TRUE(listenerSubscribesToCard(0));
+    std::atomic<bool> stop{false};
+    std::atomic<int> opens{0};
+    std::thread opener([&] {
+        while (!stop) {
+            KernelTest::openAndCloseSequencer();
+            ++opens;
+        }
+    });
+    // A plain client beside the listener tells whether the kernel delivered every message.
+    mObserver.listenTo(*KernelTest::cardSourceAddress(0));
+    int delivered = 0;
+    int pressed = 0;
+    std::vector<int> late;
+    for (int i = 0; i < 200; ++i) {
+        KernelTest::writeRawMIDI(0, kPlay);
+        if (nextSpacePress())
+            ++pressed;
+        else
+            late.push_back(i);
+        delivered += mObserver.takeEventCount();
+    }
+    // A press reported late still counts; only one that never comes is lost.
+    while (pressed < 200 && nextSpacePress())
+        ++pressed;
+    stop = true;
+    opener.join();
+    EXPECT_EQ(delivered, 200) << "the kernel lost messages";
+    EXPECT_EQ(pressed, 200) << "no press within 20 s after messages " << testing::PrintToString(late);
+    EXPECT_GT(opens.load(), 0);
+    std::printf("sequencer opened and closed %d times while 200 messages flowed\n", opens.load());
+}
+
+TEST_F(AlsaMainJobTest, AThousandByteMessageInPiecesPressesNothingAndTheNextOneWorks)
+{
+    startListener();
+    ASSERT_TRUE(listenerSubscribesToCard(0));
+    // It begins like the play message; the card delivers it in pieces of at most 256 bytes.
+    Bytes long_(1000, 0x03);
+    long_[0] = 0xF0;
+    long_[1] = 0x7D;
+    long_.back() = 0xF7;
+    KernelTest::writeRawMIDI(0, long_);
+    KernelTest::writeRawMIDI(0, kForward);
+    expectKey(kRight);
+    KernelTest::writeRawMIDI(0, kPlay);
+    expectKey(kSpace);
+}
+
+} // namespace
