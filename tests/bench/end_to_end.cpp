@@ -176,7 +176,7 @@ int run(const Scenario& scenario)
     if (scenario.focusElsewhere)
         windowManager = TestSupport::PrivateWindowManager::Kind::Openbox;
     TestSupport::MainJobRig rig(
-        {.useMachineServers = false, .windowManager = windowManager, .privateSettings = true});
+        {.useMachineServers = false, .windowManager = windowManager, .privateSettings = true, .jack = true});
     Bench::KeyEventLog keys(rig.startTarget());
     std::unique_ptr<TestSupport::StandinTarget> editor;
     X11Screen screen;

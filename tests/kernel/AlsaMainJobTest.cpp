@@ -78,7 +78,8 @@ protected:
     }
 
     // The guest's display, started once by guest-tests.sh: Xvfb takes a minute under emulation.
-    MainJobRig mRig{MainJobRig::Options{.useMachineServers = true, .jack = false}};
+    MainJobRig mRig{MainJobRig::Options{
+        .useMachineServers = true, .windowManager = std::nullopt, .privateSettings = true, .jack = false}};
     KernelTest::SequencerClient mObserver{"cuebolt-test-observer"};
 };
 

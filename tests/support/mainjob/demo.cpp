@@ -29,7 +29,7 @@ constexpr Function kFunctions[] = {{"go to the beginning", 1},
 int main()
 {
     try {
-        MainJobRig rig({.useMachineServers = true, .windowManager = std::nullopt, .privateSettings = true});
+        MainJobRig rig({.useMachineServers = true, .windowManager = std::nullopt, .privateSettings = true, .jack = true});
         for (const auto& server : rig.serversStarted())
             std::cout << "started " << server << "\n";
         rig.startTarget();
