@@ -29,17 +29,12 @@ save "$window" "$folder/cuebolt-updates-tab.png"
 
 # "Check Now" (where the tab shows it) and the sheet it brings.
 xdotool mousemove --window "$window" 226 111 click 1
-sheet=""
-wait_for 'sheet="$(xdotool search --onlyvisible --name "^Cuebolt Software Update\$" 2>/dev/null | head -n1)"; [ -n "$sheet" ]'
+sheet="$(window_titled '^Cuebolt Software Update$' "$scratch/host.log")"
 save "$sheet" "$folder/cuebolt-new-version-sheet.png"
 
 # The listener, finding the newer version.
 "$bundles/Cuebolt.prefPane/Contents/Resources/CueboltListener.app/Contents/MacOS/CueboltListener" \
   >"$scratch/listener.log" 2>&1 &
 pids+=($!)
-alert=""
-wait_for 'alert="$(xdotool search --onlyvisible --name "^New version available\\.\$" 2>/dev/null | head -n1)"; [ -n "$alert" ]' || {
-  cat "$scratch/listener.log" >&2
-  exit 1
-}
+alert="$(window_titled '^New version available\.$' "$scratch/listener.log")"
 save "$alert" "$folder/cuebolt-update-alert.png"

@@ -4,6 +4,8 @@
 #   private_desktop WIDTHxHEIGHT [openbox]
 #   wait_for 'shell condition'           polls it for at most ten seconds
 #   save WINDOW PNG                      grabs the window once two pictures in a row agree; prints the path
+#   window_titled 'TITLE REGEX' LOG      waits for a visible window of that title and prints its id; shows
+#                                        the log of the program that should have shown it when none comes
 
 bash scripts/build.sh dev --target SystemPreferences Cuebolt CueboltListener window_grab >/dev/null
 bundles=build/dev/bundles
@@ -59,14 +61,19 @@ private_desktop() {
   export DBUS_SESSION_BUS_ADDRESS
 }
 
+window_titled() {
+  local title="$1" log="$2" found=""
+  wait_for 'found="$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n1)"; [ -n "$found" ]' || {
+    cat "$log" >&2
+    exit 1
+  }
+  echo "$found"
+}
+
 # Opens the built pane in the host and sets $window to the host's window.
 open_pane() {
   "$bundles/System Preferences.app/Contents/MacOS/System Preferences" "$bundles/Cuebolt.prefPane" \
     >"$scratch/host.log" 2>&1 &
   pids+=($!)
-  window=""
-  wait_for 'window="$(xdotool search --onlyvisible --name "^Cuebolt\$" 2>/dev/null | head -n1)"; [ -n "$window" ]' || {
-    cat "$scratch/host.log" >&2
-    exit 1
-  }
+  window="$(window_titled '^Cuebolt$' "$scratch/host.log")"
 }
