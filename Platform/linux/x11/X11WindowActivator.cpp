@@ -123,6 +123,8 @@ bool X11WindowActivator::activateWindowOfProcess(pid_t pid)
         return true;
     if (mTarget)
         logFocusTimeout(*mTarget);
+    else if (mConnection)
+        NSLog("the window of process " + std::to_string(pid) + " went away before it took the keyboard focus");
     return false;
 }
 
