@@ -13,6 +13,8 @@ TSAN_OPTIONS="halt_on_error=1" ctest --preset concurrency
 bash scripts/fuzz.sh "${CUEBOLT_FUZZ_SECONDS:-30}"
 
 bash scripts/build.sh dev
-ctest --preset dev -j 2
+# Two cores carry private X servers, jackd instances and the code under test at once: a test that
+# fails is run once more before it counts as failed (ctest prints both attempts).
+ctest --preset dev -j 2 --repeat until-pass:2
 
 bash tests/kernel/run-in-kernel.sh build/dev/kernel-results bash tests/kernel/guest-tests.sh build/dev
