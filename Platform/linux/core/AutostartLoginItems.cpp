@@ -5,6 +5,7 @@
 #include "DesktopEntry.h"
 #include "Platform/Linux/FilePreferenceStore.h"
 #include "Platform/Log.h"
+#include "ReplaceFile.h"
 
 #include <cctype>
 #include <cstdio>
@@ -143,19 +144,13 @@ std::string freshFileName(const std::string& path, const std::set<std::string>& 
 
 bool writeAtomically(const fs::path& file, const std::string& contents)
 {
-    std::string temporary = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
+    const auto temporary = uniqueTemporaryBeside(file);
+    if (!temporary) {
         NSLog("cannot write the autostart entry " + file.string() + ": no temporary file in its folder");
         return false;
     }
-    const bool written =
-        ::write(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size()) &&
-        ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || std::rename(temporary.c_str(), file.c_str()) != 0) {
-        NSLog("cannot write the autostart entry " + file.string());
-        ::unlink(temporary.c_str());
+    if (const auto failure = replaceFile(file, *temporary, std::string_view(contents), 0644)) {
+        NSLog("cannot write the autostart entry " + file.string() + " (" + *failure + ")");
         return false;
     }
     return true;

@@ -2,6 +2,9 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "PreferenceFile.h"
 
+#include "FileDescriptor.h"
+#include "ReplaceFile.h"
+
 #include "Platform/Log.h"
 
 #include <cerrno>
@@ -23,23 +26,6 @@ namespace fs = std::filesystem;
 
 // Far beyond any real domain (a few KB), small enough that reading one never threatens memory.
 constexpr off_t kMaximumFileBytes = 8 * 1024 * 1024;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : mFd(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    int get() const { return mFd; }
-    int release() { return std::exchange(mFd, -1); }
-
-private:
-    int mFd;
-};
 
 std::string errorText()
 {
@@ -85,20 +71,6 @@ ReadResult readAll(int fd, std::vector<std::uint8_t>& bytes, std::size_t limit)
             return ReadResult::complete;
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
-}
-
-bool writeAll(int fd, const std::vector<std::uint8_t>& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 std::string utcTimestamp()
@@ -230,24 +202,8 @@ bool PreferenceFile::moveAside(const std::string& damage) const
 bool PreferenceFile::write(const PlistDictionary& contents, const Lock& /*held*/) const
 {
     const auto bytes = serializePropertyList(PlistValue(contents), PlistFormat::Xml);
-    FileDescriptor fd(::open(mTempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    const auto fail = [&](const std::string& what) {
-        NSLog("cannot save the preference file " + mPath.string() + " (" + what + "): " + errorText());
-        ::unlink(mTempPath.c_str());
-        return false;
-    };
-    if (fd.get() < 0)
-        return fail("creating " + mTempPath.string());
-    // A temp file left by a killed writer may carry another mode.
-    if (::fchmod(fd.get(), 0600) != 0 || !writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0)
-        return fail("writing " + mTempPath.string());
-    if (::close(fd.release()) != 0)
-        return fail("closing " + mTempPath.string());
-    if (::rename(mTempPath.c_str(), mPath.c_str()) != 0)
-        return fail("renaming " + mTempPath.string());
-    FileDescriptor directory(::open(mDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() < 0 || ::fsync(directory.get()) != 0) {
-        NSLog("cannot flush the directory " + mDirectory.string() + ": " + errorText());
+    if (const auto failure = replaceFile(mPath, mTempPath, bytes, 0600)) {
+        NSLog("cannot save the preference file " + mPath.string() + " (" + *failure + ")");
         return false;
     }
     return true;
