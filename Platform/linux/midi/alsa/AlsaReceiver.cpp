@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <poll.h>
 #include <string>
 #include <vector>
@@ -83,8 +84,13 @@ void Receiver::run()
     snd_seq_poll_descriptors(seq, fds.data(), static_cast<unsigned>(count), POLLIN);
     fds.back() = {mStop.fd(), POLLIN, 0};
     while (!mStopped) {
-        if (poll(fds.data(), fds.size(), -1) < 0)
-            continue; // EINTR
+        if (poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            NSLog(std::string("waiting for ALSA sequencer events failed (") + std::strerror(errno) +
+                  "); MIDI input has stopped");
+            break;
+        }
         if (mStopped)
             break;
         if (std::any_of(fds.begin(), fds.end(),

@@ -2,9 +2,14 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "jack/JackEventQueue.h"
 
+#include "Platform/Log.h"
+
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <poll.h>
+#include <string>
 
 namespace Platform::Jack {
 namespace {
@@ -43,8 +48,13 @@ bool EventQueue::wait()
 {
     pollfd fds[2] = {{mWakeup.fd(), POLLIN, 0}, {mStop.fd(), POLLIN, 0}};
     while (!mStopped.load()) {
-        if (poll(fds, 2, -1) < 0)
-            continue; // EINTR
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            NSLog(std::string("waiting for JACK MIDI events failed (") + std::strerror(errno) +
+                  "); MIDI input has stopped");
+            return false;
+        }
         if (fds[0].revents & POLLIN) {
             mWakeup.consume();
             return !mStopped.load();
