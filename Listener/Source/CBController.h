@@ -4,6 +4,7 @@
 
 #include "ListenerServices.h"
 #include "PLXWebStuffDelegate.h"
+#include "TargetApplications.h"
 
 #include "Platform/Application.h"
 #include "Platform/MIDI.h"
@@ -26,6 +27,8 @@ class QMessageBox;
 class CBController : public Platform::ApplicationDelegate, public PLXWebStuffDelegate {
 public:
     using MappingList = std::shared_ptr<const Platform::PlistArray>;
+    // The chosen application other than GarageBand; none: GarageBand.
+    using TargetPointer = std::shared_ptr<const TargetApplications::Target>;
 
     static constexpr const char* kFallbackPrefPaneBundleID = "com.plexwerk.cueboltprefpane";
     static constexpr const char* kSingleInstanceMessage = "only one instannce of CBController is allowed";
@@ -75,6 +78,12 @@ public:
     void sendLoop(const void* sender);
     void sendRecord(const void* sender);
 
+    // The chosen target application (CBControllerTarget.cpp).
+    void loadTargetFromPrefs();
+    TargetPointer target() const;
+    // Whether the chosen target (GarageBand or another) runs, as the workspace notifications tell.
+    bool chosenTargetRunningFlag() const;
+
     // Mapping preferences.
     std::optional<Platform::PlistValue> prefsGetMappingsArray();
     void prefsSetMappingsArray(const Platform::PlistArray& mappings);
@@ -116,6 +125,11 @@ private:
     void postKeyPress(Platform::CGCharCode keyChar, Platform::CGKeyCode virtualKey);
     void postLookedUpKeyPress(Platform::CGCharCode keyChar);
     void replaceMappings(MappingList mappings);
+    // The name of a running process of the target, as the workspace lists it.
+    std::optional<std::string> runningTargetProcess(const TargetApplications::Target& target);
+    void followTargetLaunch(const Platform::Notification& notification, bool launched);
+    // False while the target is GarageBand; else posts the target's key for the function, if any.
+    bool sendToChosenTarget(std::size_t function);
 
     ListenerServices mServices;
     MappingList mMappingsArray;
@@ -127,6 +141,9 @@ private:
     std::optional<std::string> mListenerBundleID;
     std::optional<std::string> mPrefPaneBundleID;
     std::atomic<bool> mGarageBandIsRunning = false;
+    TargetPointer mTarget;
+    mutable std::mutex mTargetMutex; // held only to swap or take the target
+    std::atomic<bool> mTargetIsRunning = false;
     std::atomic<bool> mAutoUpdateCheck = false;
     PLXWebStuff* mWebStuff = nullptr; // outlet, not owned
 
