@@ -5,6 +5,7 @@
 #include "CBPreferencePane.h"
 #include "MappingsTableModel.h"
 #include "SysexColumnDelegate.h"
+#include "TargetApplicationPicker.h"
 #include "ui_AboutBox.h"
 #include "ui_CBPreferencePane.h"
 #include "ui_UpdatesTab.h"
@@ -109,6 +110,11 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
     ui.mSpinner->hide();
 
     objects->willRestartPanel = makeRestartSheet(owner);
+
+    ui.mappingsLayout->insertWidget(
+        0, new TargetApplicationPicker(
+               owner.mServices.preferences, owner.mServices.workspace,
+               [&owner] { return owner.bundleIdentifierOfListener(); }, [&owner] { owner.broadcastPrefsChange(); }));
 
     // The about box is a tab of its own, from its own interface file.
     auto* aboutTab = new QWidget;
