@@ -110,6 +110,7 @@ void TargetApplicationPicker::showKeys()
     }
     for (std::size_t i = 0; i < mKeys.size(); ++i) {
         mKeys[i]->setReadOnly(!other);
+        mKeys[i]->setFrame(other); // a known application's keys read as text, not as fields to edit
         mKeys[i]->setEnabled(other || profile);
         mKeys[i]->setText(keys[i] ? QString::fromStdString(describeKeyChord(*keys[i])) : QString());
         mKeys[i]->setPlaceholderText(profile || other ? tr("unmapped") : QString());
