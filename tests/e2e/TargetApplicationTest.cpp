@@ -42,6 +42,7 @@ struct TargetCase {
     const char* executable; // the stand-in runs under this file name
     Platform::PlistDictionary stored;
     std::vector<Press> presses;
+    const char* layout = nullptr; // switched to after the listener started; none: the server's own
 };
 
 void PrintTo(const TargetCase& c, std::ostream* os)
@@ -77,6 +78,12 @@ protected:
 
 TEST_P(TargetApplicationTest, EachFunctionTypesTheTargetsKeyWithItsModifiers)
 {
+    if (GetParam().layout) {
+        ChildProcess setxkbmap({"setxkbmap", GetParam().layout});
+        int status = 0;
+        ASSERT_TRUE(setxkbmap.waitForExit(10000, &status));
+        ASSERT_EQ(status, 0);
+    }
     for (const Press& press : GetParam().presses) {
         const int key = xKeyCodeOf(press.keysym);
         ASSERT_NE(key, 0);
@@ -106,7 +113,16 @@ INSTANTIATE_TEST_SUITE_P(
                                PlistDictionary{{kTargetKey, kOther},
                                                {kOtherApplicationKey, "looper"},
                                                {kOtherKeysKey, PlistArray{"", "", "p", "", "ctrl+l", ""}}},
-                               {{4, XK_l, kControl}, {2, XK_p, 0}}}),
+                               {{4, XK_l, kControl}, {2, XK_p, 0}}},
+                    // On a German layout z and y trade keys and the slash is shift+7.
+                    TargetCase{
+                        "LooperOnAGermanLayout",
+                        "looper",
+                        PlistDictionary{{kTargetKey, kOther},
+                                        {kOtherApplicationKey, "looper"},
+                                        {kOtherKeysKey, PlistArray{"z", "", "slash", "", "ctrl+y", ""}}},
+                        {{0, XK_z, 0}, {2, XK_slash, kShift}, {4, XK_y, kControl}},
+                        "de"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
