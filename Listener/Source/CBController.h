@@ -98,6 +98,9 @@ public:
     void prefsChanged(const Platform::Notification& notification);
     void quitRequest(const Platform::Notification& notification);
     void handleVersionRequest(const Platform::Notification& notification);
+    // The pane asks for the next message heard (CBControllerLearn.cpp).
+    void handleLearnRequest(const Platform::Notification& notification);
+    bool learningFlag() const { return mLearning.load(); }
 
     // The update checker's delegate, and the alert that announces a new version
     // (CBControllerUpdateAlert.cpp).
@@ -125,6 +128,8 @@ private:
     void postKeyPress(Platform::CGCharCode keyChar, Platform::CGKeyCode virtualKey);
     void postLookedUpKeyPress(Platform::CGCharCode keyChar);
     void replaceMappings(MappingList mappings);
+    // On the receive thread: true while learning, when the packets are the learner's to take.
+    bool learnFrom(const Platform::MIDIPacketList* packetList);
     // The name of a running process of the target, as the workspace lists it.
     std::optional<std::string> runningTargetProcess(const TargetApplications::Target& target);
     void followTargetLaunch(const Platform::Notification& notification, bool launched);
@@ -145,6 +150,8 @@ private:
     mutable std::mutex mTargetMutex; // held only to swap or take the target
     std::atomic<bool> mTargetIsRunning = false;
     std::atomic<bool> mAutoUpdateCheck = false;
+    std::atomic<bool> mLearning = false;
+    std::atomic<std::int64_t> mLearnDeadline = 0; // steady clock ticks
     PLXWebStuff* mWebStuff = nullptr; // outlet, not owned
 
     static std::atomic<CBController*> sCBController;

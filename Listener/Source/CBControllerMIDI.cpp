@@ -117,7 +117,7 @@ void CBController::MIDITearDown()
 
 void CBController::midiReadProcWithPacketList(const MIDIPacketList* packetList, void*, void*)
 {
-    if (!chosenTargetRunningFlag())
+    if (learnFrom(packetList) || !chosenTargetRunningFlag())
         return;
 
     using Action = void (CBController::*)(const void*);
