@@ -136,8 +136,14 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
     owner.mCrawlerTextview = about.mCrawlerTextview;
     owner.mScrollView = about.mScrollView;
     owner.mTitleTextview = about.mTitleTextview;
+    owner.mLearnButton = ui.mLearnButton;
+    owner.mLearnStatus = ui.mLearnStatus;
     addUpdatesTab(*objects, ui, owner, owner.mServices);
 
+    QObject::connect(ui.mLearnButton, &QPushButton::clicked,
+                     [&owner, button = ui.mLearnButton] { owner.learn(button); });
+    QObject::connect(ui.mTableView->selectionModel(), &QItemSelectionModel::selectionChanged,
+                     [&owner] { owner.syncLearnButton(); });
     QObject::connect(ui.restoreDefaultsButton, &QPushButton::clicked,
                      [&owner, button = ui.restoreDefaultsButton] { owner.restoreDefaultMappings(button); });
     QObject::connect(ui.mStartButton, &QPushButton::clicked,
