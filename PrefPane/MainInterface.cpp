@@ -111,10 +111,10 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
 
     objects->willRestartPanel = makeRestartSheet(owner);
 
-    ui.mappingsLayout->insertWidget(
-        0, new TargetApplicationPicker(
-               owner.mServices.preferences, owner.mServices.workspace,
-               [&owner] { return owner.bundleIdentifierOfListener(); }, [&owner] { owner.broadcastPrefsChange(); }));
+    ui.mappingsLayout->insertWidget(0, new TargetApplicationPicker(
+                                           owner.mServices.preferences, owner.mServices.workspace,
+                                           [&owner] { return owner.bundleIdentifierOfListener(); },
+                                           [&owner] { owner.broadcastPrefsChange(); }));
 
     // The about box is a tab of its own, from its own interface file.
     auto* aboutTab = new QWidget;

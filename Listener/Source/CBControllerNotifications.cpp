@@ -23,8 +23,8 @@ constexpr const char* kVersionReply = "CBListenerVersionReply";
 constexpr const char* kListenerStarted = "Cuebolt listener started";
 constexpr const char* kListenerQuitting = "Cuebolt listener quitting";
 
-constexpr std::array<const char*, 4> kObservedDistributedNames = {kPrefsChanged, kQuitRequest, kVersionRequest,
-                                                                  LearnProtocol::kRequest};
+constexpr std::array<const char*, 4> kObservedDistributedNames = {kPrefsChanged, kQuitRequest,
+                                                                  kVersionRequest, LearnProtocol::kRequest};
 
 } // namespace
 
@@ -35,8 +35,9 @@ void CBController::registerForNotifications()
     center.addObserver(this, [this](const Notification& n) { quitRequest(n); }, kQuitRequest, mListenerBundleID);
     center.addObserver(this, [this](const Notification& n) { handleVersionRequest(n); }, kVersionRequest,
                        mListenerBundleID);
-    center.addObserver(this, [this](const Notification& n) { handleLearnRequest(n); }, LearnProtocol::kRequest,
-                       mListenerBundleID);
+    center.addObserver(
+        this, [this](const Notification& n) { handleLearnRequest(n); }, LearnProtocol::kRequest,
+        mListenerBundleID);
 
     auto& workspaceCenter = mServices.workspace.notificationCenter();
     workspaceCenter.addObserver(

@@ -90,8 +90,8 @@ CGError XTestKeyEventPoster::postKeyChord(const KeyChord& chord)
     if (!mDisplay || !mXkbContext)
         return kCGErrorFailure;
     xcb_connection_t* connection = XGetXCBConnection(mDisplay.get());
-    const std::unique_ptr<xkb_keymap, KeymapUnref> keymap(
-        xkb_x11_keymap_new_from_device(mXkbContext.get(), connection, mKeyboardDevice, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    const std::unique_ptr<xkb_keymap, KeymapUnref> keymap(xkb_x11_keymap_new_from_device(
+        mXkbContext.get(), connection, mKeyboardDevice, XKB_KEYMAP_COMPILE_NO_FLAGS));
     const std::unique_ptr<xkb_state, StateUnref> state(
         keymap ? xkb_x11_state_new_from_device(keymap.get(), connection, mKeyboardDevice) : nullptr);
     if (!state) {

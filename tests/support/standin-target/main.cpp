@@ -74,8 +74,9 @@ void report(XKeyEvent& event, long long receivedUs)
     char text[8];
     XLookupString(&event, text, sizeof text, &keysym, nullptr);
     const char* name = keysym != NoSymbol ? XKeysymToString(keysym) : nullptr;
-    std::printf("%s keycode=%u keysym=%s state=0x%x time_us=%lld\n", event.type == KeyPress ? "KeyPress" : "KeyRelease",
-                event.keycode, name ? name : "NoSymbol", event.state, receivedUs);
+    std::printf("%s keycode=%u keysym=%s state=0x%x time_us=%lld\n",
+                event.type == KeyPress ? "KeyPress" : "KeyRelease", event.keycode, name ? name : "NoSymbol",
+                event.state, receivedUs);
     std::fflush(stdout);
 }
 

@@ -84,8 +84,8 @@ TEST_F(ListenerTest, UnregisteringStopsAllFiveNotifications)
     auto controller = makeAwakeController();
     controller->unregisterForNotifications();
     mLog.clear();
-    for (const char* name : {"Cuebolt prefs changed", "Cuebolt listener quit request", "CBListenerVersionRequest",
-                             "Cuebolt learn request"})
+    for (const char* name : {"Cuebolt prefs changed", "Cuebolt listener quit request",
+                             "CBListenerVersionRequest", "Cuebolt learn request"})
         mDistributed.postNotificationName(name, kListenerID, std::nullopt, true);
     mWorkspace.terminate("GarageBand");
     EXPECT_TRUE(mLog.lines().empty());
