@@ -151,6 +151,8 @@ bool CBPreferencePane::syncListenerControlUI()
     mRestartButton->setEnabled(running);
     stopAnimation(mSpinner);
     mAutoStartCheckbox->setChecked(prefsLaunchListenerAtLogin());
+    mLearnListenerRunning = running;
+    syncLearnButton();
     return running;
 }
 

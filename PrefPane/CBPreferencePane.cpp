@@ -24,6 +24,7 @@ CBPreferencePane::CBPreferencePane(std::shared_ptr<Bundle> bundle, PreferencePan
 
 CBPreferencePane::~CBPreferencePane()
 {
+    deallocLearn();
     cleaupListenerControl();
     deallocMappingsPane();
     deallocAbout();
@@ -50,6 +51,7 @@ void CBPreferencePane::mainViewDidLoad()
 
     initAbout();
     initMappingsPane();
+    initLearn();
     startupListenerControl();
 }
 

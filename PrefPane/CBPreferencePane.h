@@ -87,6 +87,17 @@ public:
     void tableViewSetObjectValueForTableColumnRow(const QTableView* tableView, const QVariant& object,
                                                   const TableColumn* column, int row) override;
 
+    // CBLearnAdditions: a row takes the next message the running listener hears.
+    static constexpr const char* kLearnWaiting = "Press the controller's button for this row…";
+    static constexpr const char* kLearnNothingHeard = "No message arrived; nothing was stored.";
+    void initLearn();
+    void deallocLearn();
+    void learn(const void* sender);
+    void handleLearnReply(const Platform::Notification& notification);
+    void checkLearnWait();
+    // Learn works on a selected row while the listener runs and no learning is pending.
+    void syncLearnButton();
+
     // CBPrefsAdditions.
     std::optional<Platform::PlistValue> prefsGetMappingsArray();
     void prefsSetMappingsArray(const Platform::PlistArray& mappings);
@@ -134,6 +145,8 @@ private:
     Platform::NSTextView* mCrawlerTextview = nullptr;
     QScrollArea* mScrollView = nullptr;
     Platform::NSTextView* mTitleTextview = nullptr;
+    QAbstractButton* mLearnButton = nullptr;
+    QLabel* mLearnStatus = nullptr;
 
     // The working copy of the stored mappings: none before initMappingsPane and after
     // deallocMappingsPane.
@@ -142,6 +155,12 @@ private:
     bool mRestartingListener = false;
     bool mListenerWasRunning = false;
     std::unique_ptr<QTimer> mListenerStatusTimer;
+
+    // The row learning, while the pane waits for the listener's reply.
+    std::optional<int> mLearnRow;
+    std::chrono::steady_clock::time_point mLearnAsked;
+    std::unique_ptr<QTimer> mLearnTimer;
+    bool mLearnListenerRunning = false;
 
     // The credits crawl: none before initAbout and after deallocAbout.
     std::unique_ptr<QTimer> mTimer;

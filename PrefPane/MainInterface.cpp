@@ -5,6 +5,7 @@
 #include "CBPreferencePane.h"
 #include "MappingsTableModel.h"
 #include "SysexColumnDelegate.h"
+#include "TargetApplicationPicker.h"
 #include "ui_AboutBox.h"
 #include "ui_CBPreferencePane.h"
 #include "ui_UpdatesTab.h"
@@ -110,6 +111,11 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
 
     objects->willRestartPanel = makeRestartSheet(owner);
 
+    ui.mappingsLayout->insertWidget(0, new TargetApplicationPicker(
+                                           owner.mServices.preferences, owner.mServices.workspace,
+                                           [&owner] { return owner.bundleIdentifierOfListener(); },
+                                           [&owner] { owner.broadcastPrefsChange(); }));
+
     // The about box is a tab of its own, from its own interface file.
     auto* aboutTab = new QWidget;
     Ui::AboutBox about;
@@ -130,8 +136,14 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
     owner.mCrawlerTextview = about.mCrawlerTextview;
     owner.mScrollView = about.mScrollView;
     owner.mTitleTextview = about.mTitleTextview;
+    owner.mLearnButton = ui.mLearnButton;
+    owner.mLearnStatus = ui.mLearnStatus;
     addUpdatesTab(*objects, ui, owner, owner.mServices);
 
+    QObject::connect(ui.mLearnButton, &QPushButton::clicked,
+                     [&owner, button = ui.mLearnButton] { owner.learn(button); });
+    QObject::connect(ui.mTableView->selectionModel(), &QItemSelectionModel::selectionChanged,
+                     [&owner] { owner.syncLearnButton(); });
     QObject::connect(ui.restoreDefaultsButton, &QPushButton::clicked,
                      [&owner, button = ui.restoreDefaultsButton] { owner.restoreDefaultMappings(button); });
     QObject::connect(ui.mStartButton, &QPushButton::clicked,

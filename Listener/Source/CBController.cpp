@@ -102,10 +102,12 @@ void CBController::handleApplicationWillLaunchNotification(const Platform::Notif
 {
     if (isGarageBand(notification))
         mGarageBandIsRunning = true;
+    followTargetLaunch(notification, true);
 }
 
 void CBController::handleApplicationDidTerminateNotification(const Platform::Notification& notification)
 {
     if (isGarageBand(notification))
         mGarageBandIsRunning = false;
+    followTargetLaunch(notification, false);
 }

@@ -4,6 +4,7 @@
 
 #include "ListenerServices.h"
 #include "PLXWebStuffDelegate.h"
+#include "TargetApplications.h"
 
 #include "Platform/Application.h"
 #include "Platform/MIDI.h"
@@ -26,6 +27,8 @@ class QMessageBox;
 class CBController : public Platform::ApplicationDelegate, public PLXWebStuffDelegate {
 public:
     using MappingList = std::shared_ptr<const Platform::PlistArray>;
+    // The chosen application other than GarageBand; none: GarageBand.
+    using TargetPointer = std::shared_ptr<const TargetApplications::Target>;
 
     static constexpr const char* kFallbackPrefPaneBundleID = "com.plexwerk.cueboltprefpane";
     static constexpr const char* kSingleInstanceMessage = "only one instannce of CBController is allowed";
@@ -75,6 +78,12 @@ public:
     void sendLoop(const void* sender);
     void sendRecord(const void* sender);
 
+    // The chosen target application (CBControllerTarget.cpp).
+    void loadTargetFromPrefs();
+    TargetPointer target() const;
+    // Whether the chosen target (GarageBand or another) runs, as the workspace notifications tell.
+    bool chosenTargetRunningFlag() const;
+
     // Mapping preferences.
     std::optional<Platform::PlistValue> prefsGetMappingsArray();
     void prefsSetMappingsArray(const Platform::PlistArray& mappings);
@@ -89,6 +98,9 @@ public:
     void prefsChanged(const Platform::Notification& notification);
     void quitRequest(const Platform::Notification& notification);
     void handleVersionRequest(const Platform::Notification& notification);
+    // The pane asks for the next message heard (CBControllerLearn.cpp).
+    void handleLearnRequest(const Platform::Notification& notification);
+    bool learningFlag() const { return mLearning.load(); }
 
     // The update checker's delegate, and the alert that announces a new version
     // (CBControllerUpdateAlert.cpp).
@@ -116,6 +128,13 @@ private:
     void postKeyPress(Platform::CGCharCode keyChar, Platform::CGKeyCode virtualKey);
     void postLookedUpKeyPress(Platform::CGCharCode keyChar);
     void replaceMappings(MappingList mappings);
+    // On the receive thread: true while learning, when the packets are the learner's to take.
+    bool learnFrom(const Platform::MIDIPacketList* packetList);
+    // The name of a running process of the target, as the workspace lists it.
+    std::optional<std::string> runningTargetProcess(const TargetApplications::Target& target);
+    void followTargetLaunch(const Platform::Notification& notification, bool launched);
+    // False while the target is GarageBand; else posts the target's key for the function, if any.
+    bool sendToChosenTarget(std::size_t function);
 
     ListenerServices mServices;
     MappingList mMappingsArray;
@@ -127,7 +146,12 @@ private:
     std::optional<std::string> mListenerBundleID;
     std::optional<std::string> mPrefPaneBundleID;
     std::atomic<bool> mGarageBandIsRunning = false;
+    TargetPointer mTarget;
+    mutable std::mutex mTargetMutex; // held only to swap or take the target
+    std::atomic<bool> mTargetIsRunning = false;
     std::atomic<bool> mAutoUpdateCheck = false;
+    std::atomic<bool> mLearning = false;
+    std::atomic<std::int64_t> mLearnDeadline = 0; // steady clock ticks
     PLXWebStuff* mWebStuff = nullptr; // outlet, not owned
 
     static std::atomic<CBController*> sCBController;

@@ -117,7 +117,7 @@ void CBController::MIDITearDown()
 
 void CBController::midiReadProcWithPacketList(const MIDIPacketList* packetList, void*, void*)
 {
-    if (!mGarageBandIsRunning.load(std::memory_order_relaxed))
+    if (learnFrom(packetList) || !chosenTargetRunningFlag())
         return;
 
     using Action = void (CBController::*)(const void*);

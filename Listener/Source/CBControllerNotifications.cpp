@@ -5,6 +5,7 @@
 #include "CBController.h"
 
 #include "CBBundleAdditions.h"
+#include "LearnProtocol.h"
 
 #include "Platform/Log.h"
 #include "Platform/Workspace.h"
@@ -22,7 +23,8 @@ constexpr const char* kVersionReply = "CBListenerVersionReply";
 constexpr const char* kListenerStarted = "Cuebolt listener started";
 constexpr const char* kListenerQuitting = "Cuebolt listener quitting";
 
-constexpr std::array<const char*, 3> kObservedDistributedNames = {kPrefsChanged, kQuitRequest, kVersionRequest};
+constexpr std::array<const char*, 4> kObservedDistributedNames = {kPrefsChanged, kQuitRequest,
+                                                                  kVersionRequest, LearnProtocol::kRequest};
 
 } // namespace
 
@@ -33,6 +35,9 @@ void CBController::registerForNotifications()
     center.addObserver(this, [this](const Notification& n) { quitRequest(n); }, kQuitRequest, mListenerBundleID);
     center.addObserver(this, [this](const Notification& n) { handleVersionRequest(n); }, kVersionRequest,
                        mListenerBundleID);
+    center.addObserver(
+        this, [this](const Notification& n) { handleLearnRequest(n); }, LearnProtocol::kRequest,
+        mListenerBundleID);
 
     auto& workspaceCenter = mServices.workspace.notificationCenter();
     workspaceCenter.addObserver(

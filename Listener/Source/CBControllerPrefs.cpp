@@ -91,6 +91,7 @@ void CBController::loadFromPrefs()
     replaceMappings(loaded);
     for (const auto& record : *loaded)
         NSLog(record.description());
+    loadTargetFromPrefs();
 }
 
 CBController::MappingList CBController::mappings() const

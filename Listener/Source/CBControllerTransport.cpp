@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
-// Transport key commands: bring GarageBand forward and press the key it answers with.
+// Transport key commands: bring GarageBand (or the chosen target) forward and press the key it
+// answers with.
 #include "CBController.h"
 
 #include "NSEvent-PLXKeyCodeAdditions.h"
@@ -57,25 +58,31 @@ void CBController::postLookedUpKeyPress(CGCharCode keyChar)
 
 void CBController::sendZero(const void*)
 {
-    postLookedUpKeyPress('Z');
+    if (!sendToChosenTarget(0))
+        postLookedUpKeyPress('Z');
 }
 void CBController::sendRewind(const void*)
 {
-    postKeyPress(0, kVirtualKeyLeftArrow);
+    if (!sendToChosenTarget(1))
+        postKeyPress(0, kVirtualKeyLeftArrow);
 }
 void CBController::sendStartStop(const void*)
 {
-    postKeyPress(' ', kVirtualKeySpace);
+    if (!sendToChosenTarget(2))
+        postKeyPress(' ', kVirtualKeySpace);
 }
 void CBController::sendForward(const void*)
 {
-    postKeyPress(0, kVirtualKeyRightArrow);
+    if (!sendToChosenTarget(3))
+        postKeyPress(0, kVirtualKeyRightArrow);
 }
 void CBController::sendLoop(const void*)
 {
-    postLookedUpKeyPress('c');
+    if (!sendToChosenTarget(4))
+        postLookedUpKeyPress('c');
 }
 void CBController::sendRecord(const void*)
 {
-    postLookedUpKeyPress('R');
+    if (!sendToChosenTarget(5))
+        postLookedUpKeyPress('R');
 }

@@ -25,6 +25,17 @@ public:
         mEvents.push_back({keyChar, virtualKey, keyDown});
         return Platform::kCGErrorSuccess;
     }
+    Platform::CGError postKeyChord(const Platform::KeyChord& chord) override
+    {
+        std::lock_guard lock(mMutex);
+        mChords.push_back(chord);
+        return Platform::kCGErrorSuccess;
+    }
+    std::vector<Platform::KeyChord> chords() const
+    {
+        std::lock_guard lock(mMutex);
+        return mChords;
+    }
     std::vector<PostedKeyEvent> events() const
     {
         std::lock_guard lock(mMutex);
@@ -34,11 +45,13 @@ public:
     {
         std::lock_guard lock(mMutex);
         mEvents.clear();
+        mChords.clear();
     }
 
 private:
     mutable std::mutex mMutex;
     std::vector<PostedKeyEvent> mEvents;
+    std::vector<Platform::KeyChord> mChords;
 };
 
 } // namespace Doubles

@@ -117,6 +117,34 @@ protected:
         }
     }
 
+    QString messageText(int row)
+    {
+        auto* table = widget<QTableView>("mTableView");
+        return QString::fromLatin1(table->model()->index(row, 1).data().toByteArray().toHex(' ').toUpper());
+    }
+
+    // Learn on a row, once the listener has taken the request; then the controller's bytes.
+    void learn(int row, const std::vector<std::vector<std::uint8_t>>& heard)
+    {
+        widget<QTableView>("mTableView")->selectRow(row);
+        auto* learnButton = widget<QAbstractButton>("mLearnButton");
+        ASSERT_TRUE(waitWithEvents(5s, [&] { return learnButton->isEnabled(); }));
+        const auto requestsBefore = countInLog("Learning: waiting");
+        learnButton->click();
+        ASSERT_TRUE(waitWithEvents(10s, [&] { return countInLog("Learning: waiting") > requestsBefore; }))
+            << listenerLog();
+        mRig.sender().send(heard);
+    }
+
+    std::size_t countInLog(const std::string& text) const
+    {
+        const std::string log = listenerLog();
+        std::size_t count = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++count;
+        return count;
+    }
+
     MainJobRig mRig;
     HostWindow mHost;
     std::unique_ptr<LoadedPane> mPane;
@@ -155,6 +183,49 @@ TEST_F(PaneEndToEndTest, StartEditAndStopTheRealListener)
     ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is not running."; }))
         << status().toStdString();
     EXPECT_NE(listenerLog().find("is shutting down."), std::string::npos);
+}
+
+// A control change and a MIDI Machine Control message, learned from the controller with clock bytes
+// around them, then pressing their rows' keys.
+TEST_F(PaneEndToEndTest, LearnedMessagesOfAnyKindDriveTheTransport)
+{
+    pressStartCapturingTheListenerLog();
+    ASSERT_TRUE(mRig.waitForSenderConnection(15s)) << listenerLog();
+    ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is running."; }))
+        << status().toStdString();
+
+    learn(2, {{0xF8}, {0xF8}, {0xB0, 0x29, 0x7F}});
+    ASSERT_TRUE(waitWithEvents(10s, [&] { return messageText(2) == "B0 29 7F F7"; }))
+        << messageText(2).toStdString();
+    ASSERT_TRUE(waitWithEvents(10s, [&] {
+        return listenerLog().find("sysex = <b0297ff7>") != std::string::npos;
+    })) << listenerLog();
+    mRig.sender().send({{0xB0, 0x29, 0x7F}});
+    expectKey(XK_space);
+
+    learn(0, {{0xFE}, {0xF0, 0x7F, 0x7F, 0x06, 0x44, 0xF7}});
+    ASSERT_TRUE(waitWithEvents(10s, [&] { return messageText(0) == "F0 7F 7F 06 44 F7"; }))
+        << messageText(0).toStdString();
+    ASSERT_TRUE(waitWithEvents(10s, [&] {
+        return listenerLog().find("sysex = <f07f7f0644f7>") != std::string::npos;
+    })) << listenerLog();
+    mRig.sender().send({{0xF0, 0x7F, 0x7F, 0x06, 0x44, 0xF7}});
+    expectKey(XK_z);
+}
+
+TEST_F(PaneEndToEndTest, LearningWithNoMessageSaysSoAndStoresNothing)
+{
+    pressStartCapturingTheListenerLog();
+    ASSERT_TRUE(mRig.waitForSenderConnection(15s)) << listenerLog();
+    ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is running."; }))
+        << status().toStdString();
+    const QString before = messageText(1);
+    learn(1, {{0xF8}, {0xF8}});
+    ASSERT_TRUE(waitWithEvents(20s, [&] {
+        return widget<QLabel>("mLearnStatus")->text() == "No message arrived; nothing was stored.";
+    }));
+    EXPECT_EQ(messageText(1), before);
+    EXPECT_EQ(countInLog("Reloading prefs..."), 0u) << listenerLog();
 }
 
 // The listener's settings path never ends, blocks or is no file: the pane opens, Restore Defaults

@@ -2,6 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "Platform/KeyChord.h"
+
 #include <cstdint>
 
 namespace Platform {
@@ -18,6 +20,9 @@ class KeyEventPoster {
 public:
     virtual ~KeyEventPoster() = default;
     virtual CGError CGPostKeyboardEvent(CGCharCode keyChar, CGKeyCode virtualKey, bool keyDown) = 0;
+    // Presses and releases the key that types the chord's keysym on the current keyboard layout,
+    // holding the chord's modifiers and those the keysym's level needs (shift for "L").
+    virtual CGError postKeyChord(const KeyChord& chord) = 0;
 };
 
 } // namespace Platform

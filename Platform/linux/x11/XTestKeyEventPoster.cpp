@@ -2,11 +2,14 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "Platform/Linux/XTestKeyEventPoster.h"
 
+#include "KeysymStroke.h"
 #include "Platform/Log.h"
 #include "VirtualKeyCodes.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <xkbcommon/xkbcommon-x11.h>
 
 #include <cstdio>
 #include <string>
@@ -30,6 +33,22 @@ void XTestKeyEventPoster::DisplayCloser::operator()(_XDisplay* display) const
     XCloseDisplay(display);
 }
 
+void XTestKeyEventPoster::ContextUnref::operator()(xkb_context* context) const
+{
+    xkb_context_unref(context);
+}
+
+namespace {
+
+struct KeymapUnref {
+    void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
+};
+struct StateUnref {
+    void operator()(xkb_state* state) const { xkb_state_unref(state); }
+};
+
+} // namespace
+
 XTestKeyEventPoster::XTestKeyEventPoster() : mDisplay(XOpenDisplay(nullptr))
 {
     if (!mDisplay) {
@@ -43,7 +62,16 @@ XTestKeyEventPoster::XTestKeyEventPoster() : mDisplay(XOpenDisplay(nullptr))
     if (!XTestQueryExtension(mDisplay.get(), &eventBase, &errorBase, &major, &minor)) {
         NSLog("the X server has no XTest extension; key events will not be posted");
         mDisplay.reset();
+        return;
     }
+    xcb_connection_t* connection = XGetXCBConnection(mDisplay.get());
+    if (xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                    XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
+        mKeyboardDevice = xkb_x11_get_core_keyboard_device_id(connection);
+    if (mKeyboardDevice >= 0)
+        mXkbContext.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    if (!mXkbContext)
+        NSLog("the X server has no usable XKB extension; keys named by keysym will not be posted");
 }
 
 XTestKeyEventPoster::~XTestKeyEventPoster() = default;
@@ -67,6 +95,38 @@ CGError XTestKeyEventPoster::CGPostKeyboardEvent(CGCharCode, CGKeyCode virtualKe
     // per press. XFlush only writes; a round trip here would delay every key.
     if (!keyDown)
         XFlush(mDisplay.get());
+    return kCGErrorSuccess;
+}
+
+CGError XTestKeyEventPoster::postKeyChord(const KeyChord& chord)
+{
+    std::lock_guard lock(mMutex);
+    if (!mDisplay || !mXkbContext)
+        return kCGErrorFailure;
+    xcb_connection_t* connection = XGetXCBConnection(mDisplay.get());
+    const std::unique_ptr<xkb_keymap, KeymapUnref> keymap(xkb_x11_keymap_new_from_device(
+        mXkbContext.get(), connection, mKeyboardDevice, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    const std::unique_ptr<xkb_state, StateUnref> state(
+        keymap ? xkb_x11_state_new_from_device(keymap.get(), connection, mKeyboardDevice) : nullptr);
+    if (!state) {
+        NSLog("cannot read the keyboard map of the X display; " + describeKeyChord(chord) + " is not posted");
+        return kCGErrorFailure;
+    }
+    std::string why;
+    const auto stroke = keysymStroke(
+        keymap.get(), xkb_state_serialize_layout(state.get(), XKB_STATE_LAYOUT_EFFECTIVE), chord, why);
+    if (!stroke) {
+        NSLog("cannot post " + describeKeyChord(chord) + ": " + why);
+        return kCGErrorFailure;
+    }
+    Display* display = mDisplay.get();
+    for (const xkb_keycode_t key : stroke->modifierKeys)
+        XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, stroke->key, True, CurrentTime);
+    XTestFakeKeyEvent(display, stroke->key, False, CurrentTime);
+    for (auto key = stroke->modifierKeys.rbegin(); key != stroke->modifierKeys.rend(); ++key)
+        XTestFakeKeyEvent(display, *key, False, CurrentTime);
+    XFlush(display);
     return kCGErrorSuccess;
 }
 

@@ -231,4 +231,10 @@ bool isKeyPress(const std::string& line)
     return line.rfind("KeyPress", 0) == 0;
 }
 
+long modifierStateOf(const std::string& line)
+{
+    const auto at = line.find(" state=");
+    return at == std::string::npos ? -1 : std::strtol(line.c_str() + at + 7, nullptr, 16);
+}
+
 } // namespace TestSupport

@@ -87,5 +87,7 @@ private:
 // The X key code the stand-in reports for an event line, or -1.
 int keycodeOf(const std::string& keyEventLine);
 bool isKeyPress(const std::string& keyEventLine);
+// The modifier state (X state mask) the stand-in reports for an event line, or -1.
+long modifierStateOf(const std::string& keyEventLine);
 
 } // namespace TestSupport

@@ -2,7 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 
 // A stand-in for the music application: one window named "GarageBand" that takes the focus and
-// reports every key event it receives on stdout, one line each.
+// reports every key event it receives on stdout, one line each, with the modifier state (the X
+// event's state mask: 0x1 shift, 0x4 control) held when it happened.
 //   --title NAME   names the window NAME instead (another application, say)
 //   --no-input     a window that never accepts the keyboard focus (WM_HINTS input false) and does
 //                  not take it at start: the window manager cannot give it the focus
@@ -73,8 +74,9 @@ void report(XKeyEvent& event, long long receivedUs)
     char text[8];
     XLookupString(&event, text, sizeof text, &keysym, nullptr);
     const char* name = keysym != NoSymbol ? XKeysymToString(keysym) : nullptr;
-    std::printf("%s keycode=%u keysym=%s time_us=%lld\n", event.type == KeyPress ? "KeyPress" : "KeyRelease",
-                event.keycode, name ? name : "NoSymbol", receivedUs);
+    std::printf("%s keycode=%u keysym=%s state=0x%x time_us=%lld\n",
+                event.type == KeyPress ? "KeyPress" : "KeyRelease", event.keycode, name ? name : "NoSymbol",
+                event.state, receivedUs);
     std::fflush(stdout);
 }
 

@@ -84,13 +84,15 @@ TEST_F(ListenerTest, UnregisteringStopsAllFiveNotifications)
     auto controller = makeAwakeController();
     controller->unregisterForNotifications();
     mLog.clear();
-    for (const char* name : {"Cuebolt prefs changed", "Cuebolt listener quit request", "CBListenerVersionRequest"})
+    for (const char* name : {"Cuebolt prefs changed", "Cuebolt listener quit request",
+                             "CBListenerVersionRequest", "Cuebolt learn request"})
         mDistributed.postNotificationName(name, kListenerID, std::nullopt, true);
     mWorkspace.terminate("GarageBand");
     EXPECT_TRUE(mLog.lines().empty());
     EXPECT_EQ(mApplication.terminateCount(), 0);
     EXPECT_TRUE(controller->garageBandRunningFlag());
-    EXPECT_EQ(posted().size(), 3u);
+    EXPECT_FALSE(controller->learningFlag());
+    EXPECT_EQ(posted().size(), 4u);
 }
 
 TEST_F(ListenerTest, SetupChangesKeepWhatStillStands)

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 Cuebolt developers
+// The keys come from each application's own shipped key bindings (Ardour gtk2_ardour/ardour.keys.in,
+// Rosegarden data/rc/rosegardenmainwindow.rc, Audacity src/menus/*Menus.cpp, mpv etc/input.conf, VLC
+// src/libvlc-module.c, Hydrogen src/gui/src/MainForm.cpp, LMMS src/gui/editors/SongEditor.cpp,
+// Qtractor src/qtractorMainForm.ui, MuseScore src/app/configs/data/shortcuts.xml).
+#include "TargetApplications.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace TargetApplications {
+
+namespace {
+
+Target profile(std::string name, std::vector<std::string> executables, std::array<const char*, 6> keys)
+{
+    Target target{std::move(name), std::move(executables), {}};
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i])
+            target.keys[i] = Platform::parseKeyChord(keys[i]);
+    return target;
+}
+
+} // namespace
+
+const std::vector<Target>& profiles()
+{
+    static const std::vector<Target> all = {
+        profile("Ardour", {"ardour"}, {"Home", "shift+Left", "space", "shift+Right", "l", "shift+r"}),
+        profile("Rosegarden", {"rosegarden"},
+                {"Home", "Prior", "ctrl+Return", "Next", "ctrl+l", "ctrl+space"}),
+        profile("Audacity", {"audacity"}, {"Home", "Left", "space", "Right", "l", "r"}),
+        profile("mpv", {"mpv"}, {"Home", "Left", "space", "Right", "L", nullptr}),
+        profile("VLC", {"vlc"}, {nullptr, "shift+Left", "space", "shift+Right", "l", "shift+r"}),
+        profile("Hydrogen", {"hydrogen"}, {"BackSpace", "F9", "space", "F10", nullptr, nullptr}),
+        profile("LMMS", {"lmms"}, {"Home", "Left", "space", "Right", nullptr, nullptr}),
+        profile("Qtractor", {"qtractor"}, {"BackSpace", nullptr, "space", nullptr, "ctrl+shift+l", nullptr}),
+        profile("MuseScore", {"mscore"}, {nullptr, nullptr, "space", nullptr, nullptr, nullptr}),
+    };
+    return all;
+}
+
+const Target* profileNamed(std::string_view name)
+{
+    const auto& all = profiles();
+    const auto it =
+        std::find_if(all.begin(), all.end(), [&](const Target& target) { return target.name == name; });
+    return it == all.end() ? nullptr : &*it;
+}
+
+bool executableIsProgram(std::string_view executable, std::string_view program)
+{
+    if (program.empty() || executable.size() < program.size())
+        return false;
+    const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+    if (!std::equal(program.begin(), program.end(), executable.begin(),
+                    [&](char a, char b) { return lower(a) == lower(b); }))
+        return false;
+    if (executable.size() == program.size())
+        return true;
+    const char next = executable[program.size()];
+    return std::isdigit(static_cast<unsigned char>(next)) || next == '-' || next == '_' || next == '.';
+}
+
+Keys keysFromStrings(const Platform::PlistValue* stored)
+{
+    Keys keys;
+    const auto* strings = stored ? stored->getIf<Platform::PlistArray>() : nullptr;
+    for (std::size_t i = 0; strings && i < keys.size() && i < strings->size(); ++i)
+        if (const auto* text = (*strings)[i].getIf<std::string>())
+            keys[i] = Platform::parseKeyChord(*text);
+    return keys;
+}
+
+} // namespace TargetApplications

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 Cuebolt developers
+#pragma once
+
+#include "Platform/KeyChord.h"
+#include "Platform/PropertyList.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The application that receives the transport keys, as stored in the listener's domain:
+//   "target application"  "GarageBand" (also when absent), a profile's name, or "Other"
+//   "other application"   for "Other": the executable name picked from the running applications
+//   "other keys"          for "Other": six key chords ("ctrl+l"), one per function; "" does nothing
+namespace TargetApplications {
+
+inline constexpr const char* kTargetKey = "target application";
+inline constexpr const char* kOtherApplicationKey = "other application";
+inline constexpr const char* kOtherKeysKey = "other keys";
+inline constexpr const char* kGarageBand = "GarageBand";
+inline constexpr const char* kOther = "Other";
+
+using Keys = std::array<std::optional<Platform::KeyChord>, 6>;
+
+// A target other than GarageBand: the executable names it runs under and its key per function
+// (go to start, rewind, play/stop, forward, loop, record); none where it has no key.
+struct Target {
+    std::string name;
+    std::vector<std::string> executables;
+    Keys keys;
+};
+
+// The applications whose default transport keys are known, in the order the pane lists them.
+const std::vector<Target>& profiles();
+const Target* profileNamed(std::string_view name);
+
+// Whether a process running `executable` is the program installed as `program`: the same name
+// ignoring case, or that name followed by a version or variant that starts with a digit, '-', '_'
+// or '.' ("ardour-8.12.0" and "ardour8" are "ardour"; "ardourtools" is not).
+bool executableIsProgram(std::string_view executable, std::string_view program);
+
+// Six chords from the stored "other keys": an entry that is not a chord (empty, not a string,
+// unparsable) is none.
+Keys keysFromStrings(const Platform::PlistValue* stored);
+
+} // namespace TargetApplications

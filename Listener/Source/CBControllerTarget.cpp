@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 Cuebolt developers
+// The application chosen to receive the keys when it is not GarageBand: read from the listener's
+// domain, recognised among the running applications by executable name, keyed by keysym chords.
+#include "CBController.h"
+
+#include "Platform/Log.h"
+#include "Platform/Workspace.h"
+
+using namespace Platform;
+using namespace TargetApplications;
+
+namespace {
+
+std::optional<std::string> storedString(PreferenceStore& preferences, const char* key,
+                                        const std::string& domain)
+{
+    const auto value = preferences.CFPreferencesCopyValue(key, domain);
+    const auto* text = value ? value->getIf<std::string>() : nullptr;
+    return text ? std::optional(*text) : std::nullopt;
+}
+
+std::optional<std::string> nameOf(const PlistDictionary& application)
+{
+    const auto it = application.find(NSApplicationName);
+    const auto* name = it == application.end() ? nullptr : it->second.getIf<std::string>();
+    return name ? std::optional(*name) : std::nullopt;
+}
+
+bool isTarget(const Target& target, const std::string& executable)
+{
+    for (const auto& program : target.executables)
+        if (executableIsProgram(executable, program))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Called by loadFromPrefs, which has synchronised the domain.
+void CBController::loadTargetFromPrefs()
+{
+    const std::string domain = mListenerBundleID.value_or("");
+    auto& preferences = mServices.preferences;
+    const std::string chosen = storedString(preferences, kTargetKey, domain).value_or(kGarageBand);
+
+    std::shared_ptr<const Target> target;
+    if (const Target* profile = profileNamed(chosen)) {
+        target = std::make_shared<Target>(*profile);
+    } else if (chosen == kOther) {
+        const auto executable = storedString(preferences, kOtherApplicationKey, domain).value_or("");
+        const auto keys = preferences.CFPreferencesCopyValue(kOtherKeysKey, domain);
+        if (!executable.empty())
+            target = std::make_shared<Target>(
+                Target{executable, {executable}, keysFromStrings(keys ? &*keys : nullptr)});
+    }
+    if (!target && chosen != kGarageBand)
+        NSLog("the stored target application \"" + chosen +
+              (chosen == kOther ? "\" names no application" : "\" is not one Cuebolt knows") +
+              "; the keys go to GarageBand");
+    {
+        std::lock_guard lock(mTargetMutex);
+        mTarget = target;
+    }
+    mTargetIsRunning = target && runningTargetProcess(*target).has_value();
+}
+
+CBController::TargetPointer CBController::target() const
+{
+    std::lock_guard lock(mTargetMutex);
+    return mTarget;
+}
+
+bool CBController::chosenTargetRunningFlag() const
+{
+    return target() ? mTargetIsRunning.load(std::memory_order_relaxed)
+                    : mGarageBandIsRunning.load(std::memory_order_relaxed);
+}
+
+std::optional<std::string> CBController::runningTargetProcess(const Target& target)
+{
+    for (const auto& application : mServices.workspace.launchedApplications())
+        if (const auto name = nameOf(application); name && isTarget(target, *name))
+            return name;
+    return std::nullopt;
+}
+
+void CBController::followTargetLaunch(const Notification& notification, bool launched)
+{
+    const TargetPointer target = this->target();
+    const auto name = nameOf(notification.userInfo);
+    if (!target || !name || !isTarget(*target, *name))
+        return;
+    // Another instance may still run when one ends.
+    mTargetIsRunning = launched || runningTargetProcess(*target).has_value();
+}
+
+bool CBController::sendToChosenTarget(std::size_t function)
+{
+    const TargetPointer target = this->target();
+    if (!target)
+        return false;
+    const auto& chord = target->keys[function];
+    if (!chord)
+        return true; // the application has no key for this function
+    const auto process = runningTargetProcess(*target);
+    // A key posted before the target holds the focus would be typed into whatever window has it;
+    // the workspace has said why in the log.
+    if (process && mServices.workspace.launchApplication(*process))
+        mServices.keyEvents.postKeyChord(*chord);
+    return true;
+}
