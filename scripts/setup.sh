@@ -11,6 +11,8 @@ packages=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon xvfb x11-xkb-utils x11-utils xdotool desktop-file-utils openbox python3
+  libglib2.0-bin
+  librsvg2-bin lintian appstream debootstrap
 )
 
 missing=()

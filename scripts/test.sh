@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Every test: the concurrency tests under ThreadSanitizer; each fuzz target for a bounded time
 # (CUEBOLT_FUZZ_SECONDS, default 30); then unit, integration (private dbus-daemon, jackd -d dummy
-# and Xvfb started by the tests themselves), widget and end-to-end tests on the dev build.
+# and Xvfb started by the tests themselves), widget and end-to-end tests on the dev build; the Debian
+# package, built and checked (scripts/check-package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,3 +14,5 @@ bash scripts/fuzz.sh "${CUEBOLT_FUZZ_SECONDS:-30}"
 
 bash scripts/build.sh dev
 ctest --preset dev -j 2
+
+bash scripts/check-package.sh
