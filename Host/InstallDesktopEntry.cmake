@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Copyright (c) 2026 Cuebolt developers
 # Run by cmake --install: writes the "Cuebolt" desktop entry that opens the installed pane in the
-# installed host. CUEBOLT_DESKTOP_ENTRY_DRAFT is where the file is put together first.
+# installed host. CUEBOLT_DESKTOP_ENTRY_DRAFT is where the file is put together first,
+# CUEBOLT_INSTALL_BUNDLES_DIR the bundles' folder under the prefix.
 
 # One Exec argument: quoted, with the characters that quoting reserves escaped, then escaped once
 # more as a desktop-entry string; % is the field-code character.
@@ -18,7 +19,7 @@ function(cuebolt_exec_argument out path)
   set(${out} "\"${quoted}\"" PARENT_SCOPE)
 endfunction()
 
-set(applications "${CMAKE_INSTALL_PREFIX}/Applications")
+set(applications "${CMAKE_INSTALL_PREFIX}/${CUEBOLT_INSTALL_BUNDLES_DIR}")
 cuebolt_exec_argument(host "${applications}/System Preferences.app/Contents/MacOS/System Preferences")
 cuebolt_exec_argument(pane "${applications}/Cuebolt.prefPane")
 
@@ -27,7 +28,9 @@ Type=Application
 Name=Cuebolt
 Comment=Assign MIDI System Exclusive messages to the music application's transport keys
 Exec=${host} ${pane}
+Icon=cuebolt
 Terminal=false
 Categories=AudioVideo;Audio;Midi;
+Keywords=MIDI;SysEx;transport;remote control;
 ")
 file(INSTALL "${CUEBOLT_DESKTOP_ENTRY_DRAFT}" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications")

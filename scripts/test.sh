@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Every test: the concurrency tests under ThreadSanitizer; each fuzz target for a bounded time
 # (CUEBOLT_FUZZ_SECONDS, default 30); then unit, integration (private dbus-daemon, jackd -d dummy
-# and Xvfb started by the tests themselves), widget and end-to-end tests on the dev build; last, the
-# ALSA sequencer's tests inside the installed Debian kernel under qemu (tests/kernel).
+# and Xvfb started by the tests themselves), widget and end-to-end tests on the dev build; the Debian
+# package, built and checked (scripts/check-package.sh); last, the ALSA sequencer's tests inside the
+# installed Debian kernel under qemu (tests/kernel).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,5 +17,7 @@ bash scripts/build.sh dev
 # Two cores carry private X servers, jackd instances and the code under test at once: a test that
 # fails is run once more before it counts as failed (ctest prints both attempts).
 ctest --preset dev -j 2 --repeat until-pass:2
+
+bash scripts/check-package.sh
 
 bash tests/kernel/run-in-kernel.sh build/dev/kernel-results bash tests/kernel/guest-tests.sh build/dev

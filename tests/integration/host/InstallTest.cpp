@@ -91,6 +91,17 @@ TEST_F(InstallTest, DesktopEntryOpensTheInstalledPaneInTheInstalledHost)
     EXPECT_TRUE(complaints.empty()) << complaints.front();
 }
 
+TEST_F(InstallTest, IconAndMetainfoAreInTheStandardPlaces)
+{
+    const fs::path share = sPrefix / "share";
+    EXPECT_NE(readFile(share / "applications/cuebolt.desktop").find("\nIcon=cuebolt\n"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(share / "icons/hicolor/scalable/apps/cuebolt.svg"));
+    for (const char* size : {"16x16", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"})
+        EXPECT_TRUE(fs::is_regular_file(share / "icons/hicolor" / size / "apps/cuebolt.png")) << size;
+    EXPECT_TRUE(fs::is_regular_file(share / "metainfo/com.plexwerk.cuebolt.metainfo.xml"));
+    EXPECT_TRUE(fs::is_regular_file(share / "doc/cuebolt/copyright"));
+}
+
 TEST_F(InstallTest, CodeInsideTheInstalledPaneFindsTheInstalledHost)
 {
     const fs::path peer =

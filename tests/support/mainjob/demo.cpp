@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
-// The main job, shown: the listener on this machine's display and JACK server (private ones where
-// there are none), the six default messages played into the MIDI graph, and every key press the
-// stand-in "GarageBand" window received.
+// The main job, shown: the listener on a private display, JACK server and session bus (with --live,
+// this machine's own where they answer), the six default messages played into the MIDI graph, and
+// every key press the stand-in "GarageBand" window received. The servers' own output goes to the
+// log file named by --servers-log.
+//
+// usage: cuebolt-demo [--live] [--servers-log FILE]
 #include "MainJobRig.h"
 
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <unistd.h>
 
 using namespace TestSupport;
 
@@ -24,20 +32,68 @@ constexpr Function kFunctions[] = {{"go to the beginning", 1},
                                    {"cycle", 5},
                                    {"record", 6}};
 
+// While it lives, this process's standard output and error go to a log file, and so do those of
+// the servers it starts, which keep writing there after it ends.
+class OutputToLog {
+public:
+    explicit OutputToLog(const std::string& file)
+    {
+        const int log = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log < 0)
+            throw std::runtime_error("cannot write " + file + ": " + std::strerror(errno));
+        std::cout.flush();
+        std::fflush(nullptr);
+        dup2(log, STDOUT_FILENO);
+        dup2(log, STDERR_FILENO);
+        close(log);
+    }
+    ~OutputToLog()
+    {
+        std::cout.flush();
+        std::fflush(nullptr);
+        dup2(mOut, STDOUT_FILENO);
+        dup2(mErr, STDERR_FILENO);
+        close(mOut);
+        close(mErr);
+    }
+
+private:
+    int mOut = dup(STDOUT_FILENO);
+    int mErr = dup(STDERR_FILENO);
+};
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bool live = false;
+    std::string serversLog = "cuebolt-demo-servers.log";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--live") == 0) {
+            live = true;
+        } else if (std::strcmp(argv[i], "--servers-log") == 0 && i + 1 < argc) {
+            serversLog = argv[++i];
+        } else {
+            std::cerr << "usage: cuebolt-demo [--live] [--servers-log FILE]\n";
+            return 2;
+        }
+    }
     try {
-        MainJobRig rig({.useMachineServers = true, .windowManager = std::nullopt, .privateSettings = true, .jack = true});
-        for (const auto& server : rig.serversStarted())
+        std::unique_ptr<MainJobRig> rig;
+        {
+            OutputToLog redirect(serversLog);
+            rig = std::make_unique<MainJobRig>(MainJobRig::Options{
+                .useMachineServers = live, .windowManager = std::nullopt, .privateSettings = true, .jack = true});
+        }
+        for (const auto& server : rig->serversStarted())
             std::cout << "started " << server << "\n";
-        rig.startTarget();
+        std::cout << "(their output: " << serversLog << ")\n";
+        rig->startTarget();
         std::cout << "started the stand-in GarageBand window\n";
-        rig.startListener();
-        if (!rig.waitForListenerStart() || !rig.waitForSenderConnection()) {
+        rig->startListener();
+        if (!rig->waitForListenerStart() || !rig->waitForSenderConnection()) {
             std::cerr << "the listener did not start or did not connect to the MIDI graph\n";
-            for (const auto& line : rig.listener()->lines())
+            for (const auto& line : rig->listener()->lines())
                 std::cerr << "  " << line << "\n";
             return 1;
         }
@@ -46,16 +102,16 @@ int main()
         for (const auto& function : kFunctions) {
             char message[32];
             std::snprintf(message, sizeof message, "F0 7D %02X F7", function.number);
-            rig.sender().send({{0xF0, 0x7D, function.number, 0xF7}});
+            rig->sender().send({{0xF0, 0x7D, function.number, 0xF7}});
             std::cout << message << "  (" << function.name << ")\n";
             for (int event = 0; event < 2; ++event) {
-                const auto key = rig.nextKeyEvent(5000);
+                const auto key = rig->nextKeyEvent(5000);
                 std::cout << "    GarageBand received: " << (key ? *key : std::string("nothing")) << "\n";
                 received += key.has_value();
             }
         }
         std::cout << "\nlistener log:\n";
-        for (const auto& line : rig.listener()->lines())
+        for (const auto& line : rig->listener()->lines())
             std::cout << "  " << line << "\n";
         std::cout << "\n" << received << " of 12 key events received; stopping what was started\n";
         return received == 12 ? 0 : 1;
