@@ -10,8 +10,8 @@
 // four-byte message F0 7D <n> F7 (7D is the manufacturer id reserved for non-commercial use).
 namespace DefaultMappings {
 
-inline constexpr std::array<const char*, 6> kFunctionNames = {"transport-zero", "transport-rew", "transport-play",
-                                                              "transport-ff",   "transport-loop", "transport-rec"};
+inline constexpr std::array<const char*, 6> kFunctionNames = {
+    "transport-zero", "transport-rew", "transport-play", "transport-ff", "transport-loop", "transport-rec"};
 
 inline Platform::PlistArray records()
 {

@@ -47,7 +47,8 @@ void CBController::awakeFromNib()
 
 void CBController::applicationDidFinishLaunching()
 {
-    NSLog("CueboltListener " + CBBundleAdditions::bundleVersion(*mServices.listenerBundle).value_or("(null)") +
+    NSLog("CueboltListener " +
+          CBBundleAdditions::bundleVersion(*mServices.listenerBundle).value_or("(null)") +
           " has started up.");
     broadcastListenerStarted();
     startAutoUpdateSchedule();

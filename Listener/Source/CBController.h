@@ -152,7 +152,7 @@ private:
     std::atomic<bool> mAutoUpdateCheck = false;
     std::atomic<bool> mLearning = false;
     std::atomic<std::int64_t> mLearnDeadline = 0; // steady clock ticks
-    PLXWebStuff* mWebStuff = nullptr; // outlet, not owned
+    PLXWebStuff* mWebStuff = nullptr;             // outlet, not owned
 
     static std::atomic<CBController*> sCBController;
 };

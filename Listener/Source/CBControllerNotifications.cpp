@@ -31,10 +31,12 @@ constexpr std::array<const char*, 4> kObservedDistributedNames = {kPrefsChanged,
 void CBController::registerForNotifications()
 {
     auto& center = mServices.distributedCenter;
-    center.addObserver(this, [this](const Notification& n) { prefsChanged(n); }, kPrefsChanged, mListenerBundleID);
-    center.addObserver(this, [this](const Notification& n) { quitRequest(n); }, kQuitRequest, mListenerBundleID);
-    center.addObserver(this, [this](const Notification& n) { handleVersionRequest(n); }, kVersionRequest,
-                       mListenerBundleID);
+    center.addObserver(
+        this, [this](const Notification& n) { prefsChanged(n); }, kPrefsChanged, mListenerBundleID);
+    center.addObserver(
+        this, [this](const Notification& n) { quitRequest(n); }, kQuitRequest, mListenerBundleID);
+    center.addObserver(
+        this, [this](const Notification& n) { handleVersionRequest(n); }, kVersionRequest, mListenerBundleID);
     center.addObserver(
         this, [this](const Notification& n) { handleLearnRequest(n); }, LearnProtocol::kRequest,
         mListenerBundleID);
@@ -60,9 +62,15 @@ void CBController::postToPane(const std::string& name, const std::optional<Plist
     mServices.distributedCenter.postNotificationName(name, mPrefPaneBundleID, userInfo, true);
 }
 
-void CBController::broadcastListenerStarted() { postToPane(kListenerStarted, std::nullopt); }
+void CBController::broadcastListenerStarted()
+{
+    postToPane(kListenerStarted, std::nullopt);
+}
 
-void CBController::broadcastListenerQuitting() { postToPane(kListenerQuitting, std::nullopt); }
+void CBController::broadcastListenerQuitting()
+{
+    postToPane(kListenerQuitting, std::nullopt);
+}
 
 void CBController::prefsChanged(const Notification&)
 {
@@ -70,7 +78,10 @@ void CBController::prefsChanged(const Notification&)
     loadFromPrefs();
 }
 
-void CBController::quitRequest(const Notification&) { mServices.application.terminate(this); }
+void CBController::quitRequest(const Notification&)
+{
+    mServices.application.terminate(this);
+}
 
 void CBController::handleVersionRequest(const Notification&)
 {

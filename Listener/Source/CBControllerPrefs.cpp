@@ -18,8 +18,8 @@ constexpr const char* kMappingsKey = "default mappings";
 
 const char* typeName(const PlistValue& value)
 {
-    static constexpr const char* names[] = {"a string", "data", "an integer", "a real", "a boolean", "a date",
-                                            "an array", "a dictionary"};
+    static constexpr const char* names[] = {"a string",  "data",   "an integer", "a real",
+                                            "a boolean", "a date", "an array",   "a dictionary"};
     return names[value.storage().index()];
 }
 
@@ -85,7 +85,8 @@ void CBController::loadFromPrefs()
                 loaded->push_back(loadedRecord((*records)[i], i));
         } else {
             NSLog(std::string("the stored \"") + kMappingsKey + "\" is " + typeName(*stored) +
-                  ", not an array; no message will trigger anything until the settings pane stores new mappings");
+                  ", not an array; no message will trigger anything until the settings pane stores new "
+                  "mappings");
         }
     }
     replaceMappings(loaded);

@@ -32,10 +32,14 @@ std::int16_t initAscii2KeyCodeTable(Platform::KeyboardLayoutResources& layouts)
 
     const auto& bytes = *resource;
     const int claimedTables =
-        bytes.size() >= kTablesOffset ? std::int16_t((bytes[kTableCountOffset] << 8) | bytes[kTableCountOffset + 1]) : 0;
+        bytes.size() >= kTablesOffset
+            ? std::int16_t((bytes[kTableCountOffset] << 8) | bytes[kTableCountOffset + 1])
+            : 0;
     // A resource shorter than it claims yields only the tables it really holds.
-    const std::size_t tablesPresent = bytes.size() >= kTablesOffset ? (bytes.size() - kTablesOffset) / kTableSize : 0;
-    const std::size_t tableCount = claimedTables > 0 ? std::min<std::size_t>(std::size_t(claimedTables), tablesPresent) : 0;
+    const std::size_t tablesPresent =
+        bytes.size() >= kTablesOffset ? (bytes.size() - kTablesOffset) / kTableSize : 0;
+    const std::size_t tableCount =
+        claimedTables > 0 ? std::min<std::size_t>(std::size_t(claimedTables), tablesPresent) : 0;
     for (std::size_t t = 0; t < tableCount; ++t) {
         for (std::size_t k = 0; k < kTableSize; ++k) {
             const std::uint8_t character = bytes[kTablesOffset + t * kTableSize + k];
@@ -63,8 +67,14 @@ std::int16_t keyCodeForAscii(Platform::KeyboardLayoutResources& layouts, std::in
     return gAscii2KeyCodeTable.keyCodes[index];
 }
 
-const Ascii2KeyCodeTable& currentTable() { return gAscii2KeyCodeTable; }
+const Ascii2KeyCodeTable& currentTable()
+{
+    return gAscii2KeyCodeTable;
+}
 
-void resetTableForTesting() { gAscii2KeyCodeTable = Ascii2KeyCodeTable{}; }
+void resetTableForTesting()
+{
+    gAscii2KeyCodeTable = Ascii2KeyCodeTable{};
+}
 
 } // namespace PLXKeyCodeAdditions

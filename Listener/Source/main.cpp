@@ -19,7 +19,6 @@
 #include "Platform/Log.h"
 #include "Platform/MIDI.h"
 
-
 namespace {
 
 std::shared_ptr<Platform::Bundle> listenerBundle()
@@ -52,8 +51,8 @@ public:
                                   [&application](std::function<void()> work, bool wait) {
                                       application.performOnMainThread(std::move(work), wait);
                                   },
-                                  [this](const std::string& url) { return mWorkspace.openURL(url); },
-                                  bundle, ScheduleClock::system()}))
+                                  [this](const std::string& url) { return mWorkspace.openURL(url); }, bundle,
+                                  ScheduleClock::system()}))
     {
     }
     // The interface objects go before their services; the checker's schedule before the controller.

@@ -4,8 +4,14 @@
 
 namespace Doubles {
 
-CapturingLog::CapturingLog() { Platform::setLogSink(this); }
-CapturingLog::~CapturingLog() { Platform::setLogSink(nullptr); }
+CapturingLog::CapturingLog()
+{
+    Platform::setLogSink(this);
+}
+CapturingLog::~CapturingLog()
+{
+    Platform::setLogSink(nullptr);
+}
 
 void CapturingLog::write(std::string_view line)
 {

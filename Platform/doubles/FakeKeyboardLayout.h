@@ -30,7 +30,10 @@ public:
     }
 
     void select(std::int16_t id) { mCurrentId = id; }
-    void addLayout(std::int16_t id, const std::vector<Table>& tables) { mResources[id] = record(tables, int(tables.size())); }
+    void addLayout(std::int16_t id, const std::vector<Table>& tables)
+    {
+        mResources[id] = record(tables, int(tables.size()));
+    }
     void addRawLayout(std::int16_t id, std::vector<std::uint8_t> bytes) { mResources[id] = std::move(bytes); }
     int resourceLoads() const { return mResourceLoads; }
     int idQueries() const { return mIdQueries; }

@@ -8,10 +8,13 @@ namespace Doubles {
 
 using namespace Platform;
 
-void FakeMIDIServices::record(std::string call) { mCalls.push_back(std::move(call)); }
+void FakeMIDIServices::record(std::string call)
+{
+    mCalls.push_back(std::move(call));
+}
 
-OSStatus FakeMIDIServices::MIDIClientCreate(const std::string& name, MIDINotifyProc notifyProc, void* notifyRefCon,
-                                            MIDIClientRef* outClient)
+OSStatus FakeMIDIServices::MIDIClientCreate(const std::string& name, MIDINotifyProc notifyProc,
+                                            void* notifyRefCon, MIDIClientRef* outClient)
 {
     std::lock_guard lock(mMutex);
     record("ClientCreate " + name);
@@ -24,7 +27,8 @@ OSStatus FakeMIDIServices::MIDIClientCreate(const std::string& name, MIDINotifyP
     return noErr;
 }
 
-OSStatus FakeMIDIServices::MIDISourceCreate(MIDIClientRef client, const std::string& name, MIDIEndpointRef* outSource)
+OSStatus FakeMIDIServices::MIDISourceCreate(MIDIClientRef client, const std::string& name,
+                                            MIDIEndpointRef* outSource)
 {
     std::lock_guard lock(mMutex);
     record("SourceCreate " + name);
@@ -91,7 +95,8 @@ OSStatus FakeMIDIServices::MIDIEndpointDispose(MIDIEndpointRef endpoint)
 {
     std::lock_guard lock(mMutex);
     record("EndpointDispose " + std::to_string(endpoint));
-    auto it = std::find_if(mSources.begin(), mSources.end(), [&](const auto& s) { return s.first == endpoint; });
+    auto it =
+        std::find_if(mSources.begin(), mSources.end(), [&](const auto& s) { return s.first == endpoint; });
     if (it == mSources.end())
         return kMIDIUnknownEndpoint;
     mSources.erase(it);

@@ -18,12 +18,13 @@ class FakeMIDIServices : public Platform::MIDIServices {
 public:
     using OSStatus = Platform::OSStatus;
 
-    OSStatus MIDIClientCreate(const std::string& name, Platform::MIDINotifyProc notifyProc, void* notifyRefCon,
-                              Platform::MIDIClientRef* outClient) override;
+    OSStatus MIDIClientCreate(const std::string& name, Platform::MIDINotifyProc notifyProc,
+                              void* notifyRefCon, Platform::MIDIClientRef* outClient) override;
     OSStatus MIDISourceCreate(Platform::MIDIClientRef client, const std::string& name,
                               Platform::MIDIEndpointRef* outSource) override;
     OSStatus MIDIInputPortCreate(Platform::MIDIClientRef client, const std::string& portName,
-                                 Platform::MIDIReadProc readProc, void* refCon, Platform::MIDIPortRef* outPort) override;
+                                 Platform::MIDIReadProc readProc, void* refCon,
+                                 Platform::MIDIPortRef* outPort) override;
     Platform::ItemCount MIDIGetNumberOfSources() override;
     Platform::MIDIEndpointRef MIDIGetSource(Platform::ItemCount sourceIndex0) override;
     OSStatus MIDIPortConnectSource(Platform::MIDIPortRef port, Platform::MIDIEndpointRef source,

@@ -13,7 +13,8 @@ std::optional<Platform::PlistValue> MemoryPreferenceStore::CFPreferencesCopyValu
     return onDisk(key, domain);
 }
 
-void MemoryPreferenceStore::CFPreferencesSetValue(const std::string& key, std::optional<Platform::PlistValue> value,
+void MemoryPreferenceStore::CFPreferencesSetValue(const std::string& key,
+                                                  std::optional<Platform::PlistValue> value,
                                                   const std::string& domain)
 {
     mPending[domain][key] = std::move(value);
@@ -32,7 +33,8 @@ bool MemoryPreferenceStore::CFPreferencesSynchronize(const std::string& domain)
     return true;
 }
 
-void MemoryPreferenceStore::storeOnDisk(const std::string& key, Platform::PlistValue value, const std::string& domain)
+void MemoryPreferenceStore::storeOnDisk(const std::string& key, Platform::PlistValue value,
+                                        const std::string& domain)
 {
     mDisk[domain][key] = std::move(value);
 }

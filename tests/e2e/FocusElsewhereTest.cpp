@@ -28,7 +28,10 @@ bool isKeyLine(const std::string& line)
 class FocusElsewhereTest : public testing::TestWithParam<Kind> {
 protected:
     FocusElsewhereTest()
-        : mRig({.useMachineServers = false, .windowManager = GetParam(), .privateSettings = true, .jack = true})
+        : mRig({.useMachineServers = false,
+                .windowManager = GetParam(),
+                .privateSettings = true,
+                .jack = true})
     {
     }
 

@@ -75,8 +75,8 @@ protected:
         setenv("XDG_CONFIG_HOME", (mScratch.path() / "config").c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         if (GetParam())
-            mWindowManager =
-                std::make_unique<TestSupport::PrivateWindowManager>(TestSupport::PrivateWindowManager::Kind::Openbox);
+            mWindowManager = std::make_unique<TestSupport::PrivateWindowManager>(
+                TestSupport::PrivateWindowManager::Kind::Openbox);
         ASSERT_TRUE(mScreen.usable());
         // An installed copy of the bundles, so that an update can be installed over it.
         for (const char* bundle : {"Cuebolt.prefPane", "System Preferences.app"})

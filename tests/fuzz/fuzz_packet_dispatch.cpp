@@ -21,9 +21,9 @@ struct Listener {
     Listener()
     {
         workspace.launch("GarageBand", "com.apple.garageband");
-        controller = std::make_unique<CBController>(ListenerServices{
-            application, preferences, distributed, workspace, midi, keys, layout,
-            std::make_shared<Platform::Bundle>("/nonexistent/CueboltListener.app")});
+        controller = std::make_unique<CBController>(
+            ListenerServices{application, preferences, distributed, workspace, midi, keys, layout,
+                             std::make_shared<Platform::Bundle>("/nonexistent/CueboltListener.app")});
     }
     Doubles::CapturingLog log;
     Doubles::FakeApplication application;

@@ -74,7 +74,8 @@ std::vector<std::string> CapturedProcess::lines() const
     return mLines;
 }
 
-std::optional<std::size_t> CapturedProcess::waitForLine(const std::string& text, std::chrono::milliseconds timeout,
+std::optional<std::size_t> CapturedProcess::waitForLine(const std::string& text,
+                                                        std::chrono::milliseconds timeout,
                                                         std::size_t from) const
 {
     std::unique_lock lock(mMutex);

@@ -41,7 +41,10 @@ JackSysexSender::~JackSysexSender()
     jack_ringbuffer_free(mQueue);
 }
 
-std::string JackSysexSender::portName() const { return jack_port_name(mPort); }
+std::string JackSysexSender::portName() const
+{
+    return jack_port_name(mPort);
+}
 bool JackSysexSender::isConnectedTo(const std::string& portName) const
 {
     return jack_port_connected_to(mPort, portName.c_str()) != 0;
@@ -61,8 +64,14 @@ std::vector<std::string> JackSysexSender::connectionsOf(const std::string& portN
     return names;
 }
 
-jack_nframes_t JackSysexSender::periodFrames() const { return jack_get_buffer_size(mClient); }
-jack_nframes_t JackSysexSender::sampleRate() const { return jack_get_sample_rate(mClient); }
+jack_nframes_t JackSysexSender::periodFrames() const
+{
+    return jack_get_buffer_size(mClient);
+}
+jack_nframes_t JackSysexSender::sampleRate() const
+{
+    return jack_get_sample_rate(mClient);
+}
 
 void JackSysexSender::send(const std::vector<std::vector<std::uint8_t>>& messages)
 {

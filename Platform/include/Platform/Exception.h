@@ -10,7 +10,10 @@ namespace Platform {
 // A raised exception with a name and a reason; nothing in the system catches it.
 class NSException : public std::runtime_error {
 public:
-    NSException(std::string name, const std::string& reason) : std::runtime_error(reason), mName(std::move(name)) {}
+    NSException(std::string name, const std::string& reason)
+        : std::runtime_error(reason), mName(std::move(name))
+    {
+    }
     const std::string& name() const { return mName; }
     std::string reason() const { return what(); }
 

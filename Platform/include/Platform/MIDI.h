@@ -41,9 +41,10 @@ public:
 
     virtual OSStatus MIDIClientCreate(const std::string& name, MIDINotifyProc notifyProc, void* notifyRefCon,
                                       MIDIClientRef* outClient) = 0;
-    virtual OSStatus MIDISourceCreate(MIDIClientRef client, const std::string& name, MIDIEndpointRef* outSource) = 0;
-    virtual OSStatus MIDIInputPortCreate(MIDIClientRef client, const std::string& portName, MIDIReadProc readProc,
-                                         void* refCon, MIDIPortRef* outPort) = 0;
+    virtual OSStatus MIDISourceCreate(MIDIClientRef client, const std::string& name,
+                                      MIDIEndpointRef* outSource) = 0;
+    virtual OSStatus MIDIInputPortCreate(MIDIClientRef client, const std::string& portName,
+                                         MIDIReadProc readProc, void* refCon, MIDIPortRef* outPort) = 0;
     virtual ItemCount MIDIGetNumberOfSources() = 0;
     virtual MIDIEndpointRef MIDIGetSource(ItemCount sourceIndex0) = 0;
     virtual OSStatus MIDIPortConnectSource(MIDIPortRef port, MIDIEndpointRef source, void* connRefCon) = 0;

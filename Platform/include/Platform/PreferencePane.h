@@ -23,7 +23,10 @@ public:
 // and destroys the pane when it quits.
 class NSPreferencePane {
 public:
-    NSPreferencePane(std::shared_ptr<Bundle> bundle, PreferencePaneHost& host) : mBundle(std::move(bundle)), mHost(host) {}
+    NSPreferencePane(std::shared_ptr<Bundle> bundle, PreferencePaneHost& host)
+        : mBundle(std::move(bundle)), mHost(host)
+    {
+    }
     virtual ~NSPreferencePane() = default;
     NSPreferencePane(const NSPreferencePane&) = delete;
     NSPreferencePane& operator=(const NSPreferencePane&) = delete;
@@ -42,6 +45,7 @@ private:
 
 // Every pane plug-in exports one factory per principal class, named
 // "NSPrincipalClass_" + the Info.plist's NSPrincipalClass, of this type.
-using PrincipalClassFactory = NSPreferencePane* (*)(std::shared_ptr<Bundle>* bundle, PreferencePaneHost* host);
+using PrincipalClassFactory = NSPreferencePane* (*)(std::shared_ptr<Bundle>* bundle,
+                                                    PreferencePaneHost* host);
 
 } // namespace Platform

@@ -23,8 +23,8 @@ using PlistDate = std::chrono::system_clock::time_point;
 // A property-list value: string, data, integer, real, boolean, date, array or dictionary.
 class PlistValue {
 public:
-    using Storage = std::variant<std::string, PlistData, std::int64_t, double, bool, PlistDate,
-                                 PlistArray, PlistDictionary>;
+    using Storage = std::variant<std::string, PlistData, std::int64_t, double, bool, PlistDate, PlistArray,
+                                 PlistDictionary>;
 
     PlistValue() : mStorage(std::string()) {}
     PlistValue(std::string s) : mStorage(std::move(s)) {}

@@ -124,7 +124,8 @@ bool X11WindowActivator::activateWindowOfProcess(pid_t pid)
     if (mTarget)
         logFocusTimeout(*mTarget);
     else if (mConnection)
-        NSLog("the window of process " + std::to_string(pid) + " went away before it took the keyboard focus");
+        NSLog("the window of process " + std::to_string(pid) +
+              " went away before it took the keyboard focus");
     return false;
 }
 

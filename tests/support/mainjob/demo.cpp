@@ -82,8 +82,10 @@ int main(int argc, char** argv)
         std::unique_ptr<MainJobRig> rig;
         {
             OutputToLog redirect(serversLog);
-            rig = std::make_unique<MainJobRig>(MainJobRig::Options{
-                .useMachineServers = live, .windowManager = std::nullopt, .privateSettings = true, .jack = true});
+            rig = std::make_unique<MainJobRig>(MainJobRig::Options{.useMachineServers = live,
+                                                                   .windowManager = std::nullopt,
+                                                                   .privateSettings = true,
+                                                                   .jack = true});
         }
         for (const auto& server : rig->serversStarted())
             std::cout << "started " << server << "\n";

@@ -50,8 +50,10 @@ TEST_P(DamagedInfoTest, GivesNoVersion)
 INSTANTIATE_TEST_SUITE_P(
     Info, DamagedInfoTest,
     ::testing::Values(InfoCase{"NotAPlist", "this is not a property list"},
-                      InfoCase{"NoVersionKey", "<plist><dict><key>CFBundleIdentifier</key><string>x</string></dict></plist>"},
-                      InfoCase{"VersionNotAString", "<plist><dict><key>CFBundleVersion</key><integer>3</integer></dict></plist>"},
+                      InfoCase{"NoVersionKey",
+                               "<plist><dict><key>CFBundleIdentifier</key><string>x</string></dict></plist>"},
+                      InfoCase{"VersionNotAString",
+                               "<plist><dict><key>CFBundleVersion</key><integer>3</integer></dict></plist>"},
                       InfoCase{"NotADictionary", "<plist><array><string>1.0</string></array></plist>"},
                       InfoCase{"Empty", ""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -121,7 +121,8 @@ TEST_F(ListenerTest, TeardownDisposesMIDIAndStopsObserving)
     EXPECT_FALSE(mMIDI.clientAlive());
 
     mLog.clear();
-    for (const char* name : {"Cuebolt prefs changed", "Cuebolt listener quit request", "CBListenerVersionRequest"})
+    for (const char* name :
+         {"Cuebolt prefs changed", "Cuebolt listener quit request", "CBListenerVersionRequest"})
         mDistributed.postNotificationName(name, kListenerID, std::nullopt, true);
     mWorkspace.terminate("GarageBand");
     EXPECT_TRUE(mLog.lines().empty());

@@ -40,18 +40,19 @@ const std::vector<FakeKeyboardLayout::Table> kZOnKey6 = {FakeKeyboardLayout::tab
 
 INSTANTIATE_TEST_SUITE_P(
     Lookups, KeyCodeLookupTest,
-    ::testing::Values(LookupCase{"LowerCaseInPlainTable", kZOnKey6, 'z', 6},
-                      LookupCase{"CapitalInShiftTable", kZOnKey6, 'Z', 6},
-                      LookupCase{"EarlierTableWins",
-                                 {FakeKeyboardLayout::table({{12, 'q'}}), FakeKeyboardLayout::table({{3, 'q'}})}, 'q',
-                                 12},
-                      LookupCase{"LowerKeyWinsInOneTable", {FakeKeyboardLayout::table({{40, 'k'}, {9, 'k'}})}, 'k', 9},
-                      LookupCase{"NoKeyTypesIt", kZOnKey6, 'x', -1},
-                      LookupCase{"CharacterZeroIsTheFirstKeyTypingIt", kZOnKey6, 0, 0},
-                      LookupCase{"Latin1Character", {FakeKeyboardLayout::table({{41, char(0xF6)}})}, 0xF6, 41},
-                      LookupCase{"Above255", kZOnKey6, 256, 0},
-                      LookupCase{"MinusOne", kZOnKey6, -1, 0},
-                      LookupCase{"NoTables", {}, 'z', -1}),
+    ::testing::Values(
+        LookupCase{"LowerCaseInPlainTable", kZOnKey6, 'z', 6},
+        LookupCase{"CapitalInShiftTable", kZOnKey6, 'Z', 6},
+        LookupCase{"EarlierTableWins",
+                   {FakeKeyboardLayout::table({{12, 'q'}}), FakeKeyboardLayout::table({{3, 'q'}})},
+                   'q',
+                   12},
+        LookupCase{"LowerKeyWinsInOneTable", {FakeKeyboardLayout::table({{40, 'k'}, {9, 'k'}})}, 'k', 9},
+        LookupCase{"NoKeyTypesIt", kZOnKey6, 'x', -1},
+        LookupCase{"CharacterZeroIsTheFirstKeyTypingIt", kZOnKey6, 0, 0},
+        LookupCase{"Latin1Character", {FakeKeyboardLayout::table({{41, char(0xF6)}})}, 0xF6, 41},
+        LookupCase{"Above255", kZOnKey6, 256, 0}, LookupCase{"MinusOne", kZOnKey6, -1, 0},
+        LookupCase{"NoTables", {}, 'z', -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyCodeTableTest, ZeroTablesGiveAValidTableOfMinusOnes)

@@ -16,7 +16,8 @@ void writeInfoPlist(const fs::path& bundleDir, const PlistDictionary& info)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-fs::path makeBundle(const fs::path& bundleDir, const std::optional<std::string>& identifier, const std::string& version)
+fs::path makeBundle(const fs::path& bundleDir, const std::optional<std::string>& identifier,
+                    const std::string& version)
 {
     PlistDictionary info{{"CFBundleVersion", version}};
     if (identifier)
@@ -37,11 +38,15 @@ ListenerTest::ListenerTest()
 {
     PLXKeyCodeAdditions::resetTableForTesting();
     addUSLayout(mLayout);
-    mDistributed.addObserver(mPosted.get(), [posted = mPosted](const Notification& n) { posted->push_back(n); },
-                             std::nullopt, std::nullopt);
+    mDistributed.addObserver(
+        mPosted.get(), [posted = mPosted](const Notification& n) { posted->push_back(n); }, std::nullopt,
+        std::nullopt);
 }
 
-ListenerTest::~ListenerTest() { PLXKeyCodeAdditions::resetTableForTesting(); }
+ListenerTest::~ListenerTest()
+{
+    PLXKeyCodeAdditions::resetTableForTesting();
+}
 
 fs::path ListenerTest::installInsidePane()
 {
@@ -51,8 +56,8 @@ fs::path ListenerTest::installInsidePane()
 
 std::unique_ptr<CBController> ListenerTest::makeController(const fs::path& listenerBundle)
 {
-    return std::make_unique<CBController>(ListenerServices{mApplication, mPreferences, mDistributed, mWorkspace, mMIDI,
-                                                           mKeys, mLayout,
+    return std::make_unique<CBController>(ListenerServices{mApplication, mPreferences, mDistributed,
+                                                           mWorkspace, mMIDI, mKeys, mLayout,
                                                            Bundle::bundleWithPath(listenerBundle.native())});
 }
 

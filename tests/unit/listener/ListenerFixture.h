@@ -59,7 +59,8 @@ protected:
     Doubles::FakeMIDIServices mMIDI;
     Doubles::RecordingKeyEventPoster mKeys;
     Doubles::FakeKeyboardLayout mLayout;
-    std::shared_ptr<std::vector<Platform::Notification>> mPosted = std::make_shared<std::vector<Platform::Notification>>();
+    std::shared_ptr<std::vector<Platform::Notification>> mPosted =
+        std::make_shared<std::vector<Platform::Notification>>();
 };
 
 Platform::PlistDictionary mappingRecord(const std::string& function, Platform::PlistData sysex);

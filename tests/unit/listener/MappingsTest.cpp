@@ -92,8 +92,9 @@ TEST_P(DamagedMappingsTest, LogsOnceKeepsRunningAndNeverOverwritesTheStoredValue
     EXPECT_EQ(controller->mappings()->size(), c.expectedRecords);
     EXPECT_EQ(*mPreferences.onDisk("default mappings", kListenerID), c.stored);
     const auto lines = mLog.lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [&](const std::string& l) { return l.find(c.expectedLogFragment) != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [&](const std::string& l) { return l.find(c.expectedLogFragment) != std::string::npos; }),
               1);
 }
 
@@ -101,12 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
     BadInput, DamagedMappingsTest,
     ::testing::Values(
         DamagedCase{"NotAnArray", PlistValue("F0 7D 01 F7"), 0, "not an array"},
-        DamagedCase{"RecordNotADictionary",
-                    PlistValue(PlistArray{PlistValue(42), mappingRecord("transport-rew", {0xF0, 0x7D, 0x02, 0xF7})}),
-                    2, "mapping 0 is an integer, not a dictionary"},
-        DamagedCase{"SysexNotData",
-                    PlistValue(PlistArray{PlistDictionary{{"function", "transport-zero"}, {"sysex", "F07D01F7"}}}), 1,
-                    "mapping 0 has a \"sysex\" that is a string, not data"}),
+        DamagedCase{
+            "RecordNotADictionary",
+            PlistValue(PlistArray{PlistValue(42), mappingRecord("transport-rew", {0xF0, 0x7D, 0x02, 0xF7})}),
+            2, "mapping 0 is an integer, not a dictionary"},
+        DamagedCase{
+            "SysexNotData",
+            PlistValue(PlistArray{PlistDictionary{{"function", "transport-zero"}, {"sysex", "F07D01F7"}}}), 1,
+            "mapping 0 has a \"sysex\" that is a string, not data"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListenerTest, DamagedRecordsMatchNothingAndOthersKeepTheirPositions)

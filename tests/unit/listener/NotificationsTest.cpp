@@ -34,8 +34,10 @@ TEST_F(ListenerTest, MessagesAddressedToAnotherIdentifierDoNotArrive)
 {
     auto controller = makeAwakeController();
     mLog.clear();
-    for (const char* name : {"Cuebolt prefs changed", "Cuebolt listener quit request", "CBListenerVersionRequest"})
-        mDistributed.postNotificationName(name, std::string("com.plexwerk.cueboltprefpane"), std::nullopt, true);
+    for (const char* name :
+         {"Cuebolt prefs changed", "Cuebolt listener quit request", "CBListenerVersionRequest"})
+        mDistributed.postNotificationName(name, std::string("com.plexwerk.cueboltprefpane"), std::nullopt,
+                                          true);
     EXPECT_TRUE(mLog.lines().empty());
     EXPECT_EQ(mApplication.terminateCount(), 0);
     EXPECT_EQ(posted().size(), 3u) << "only the three posts themselves";
@@ -59,8 +61,9 @@ class VersionReplyTest : public ListenerTest, public ::testing::WithParamInterfa
 TEST_P(VersionReplyTest, OneReplyAddressedToThePane)
 {
     const bool insidePane = GetParam();
-    auto listener = insidePane ? installInsidePane()
-                               : makeBundle(mTemp.path() / "Applications/CueboltListener.app", kListenerID, "2.5b");
+    auto listener = insidePane
+                        ? installInsidePane()
+                        : makeBundle(mTemp.path() / "Applications/CueboltListener.app", kListenerID, "2.5b");
     auto controller = makeController(listener);
     controller->awakeFromNib();
     const auto before = posted().size();
@@ -171,15 +174,17 @@ TEST_P(MIDIFailureTest, AFailedStepStopsTheSetupAndTheListenerRunsOn)
     EXPECT_EQ(mMIDI.calls(), GetParam().calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Setup, MIDIFailureTest,
-    ::testing::Values(MIDIFailureCase{"Client", &Doubles::FakeMIDIServices::failClientCreate, {"ClientCreate CBMIDI"}},
-                      MIDIFailureCase{"Source",
-                                      &Doubles::FakeMIDIServices::failSourceCreate,
-                                      {"ClientCreate CBMIDI", "SourceCreate Cuebolt"}},
-                      MIDIFailureCase{"Port",
-                                      &Doubles::FakeMIDIServices::failPortCreate,
-                                      {"ClientCreate CBMIDI", "SourceCreate Cuebolt", "InputPortCreate Input port"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Setup, MIDIFailureTest,
+                         ::testing::Values(MIDIFailureCase{"Client",
+                                                           &Doubles::FakeMIDIServices::failClientCreate,
+                                                           {"ClientCreate CBMIDI"}},
+                                           MIDIFailureCase{"Source",
+                                                           &Doubles::FakeMIDIServices::failSourceCreate,
+                                                           {"ClientCreate CBMIDI", "SourceCreate Cuebolt"}},
+                                           MIDIFailureCase{"Port",
+                                                           &Doubles::FakeMIDIServices::failPortCreate,
+                                                           {"ClientCreate CBMIDI", "SourceCreate Cuebolt",
+                                                            "InputPortCreate Input port"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

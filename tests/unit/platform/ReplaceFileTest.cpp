@@ -32,7 +32,7 @@ TEST(ReplaceFile, ReplacesTheContentsWithTheModeAndLeavesNoTemporary)
 
     EXPECT_EQ(replaceFile(file, *temporary, std::string_view("new"), 0640), std::nullopt);
     EXPECT_EQ(contentsOf(file), "new");
-    struct stat status{};
+    struct stat status {};
     ASSERT_EQ(::stat(file.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);

@@ -136,9 +136,10 @@ TEST_F(UpdateChecksTest, ProductPageAndFeedbackMailOpenThroughTheWorkspace)
     openPane();
     button("gotoWebsiteButton")->click();
     button("sendFeedbackButton")->click();
-    EXPECT_EQ(mWorkspace.openedURLs(), (std::vector<std::string>{
-                               kProductPage,
-                               "mailto:cuebolt-feedback@plexwerk.com?subject=feedback%20-%20Cuebolt%201.0"}));
+    EXPECT_EQ(
+        mWorkspace.openedURLs(),
+        (std::vector<std::string>{
+            kProductPage, "mailto:cuebolt-feedback@plexwerk.com?subject=feedback%20-%20Cuebolt%201.0"}));
 }
 
 TEST_F(UpdateChecksTest, TheFrequencyLivesInTheListenersSettingsAndIsWrittenOnlyWhenItChanges)

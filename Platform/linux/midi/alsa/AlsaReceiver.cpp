@@ -151,7 +151,8 @@ void Receiver::drain()
 void Receiver::reportOverflow()
 {
     const std::optional<long> refused = mSequencer.inputEventsRefused();
-    const std::string count = refused ? std::to_string(*refused - mEventsRefusedReported) : "an unknown number of";
+    const std::string count =
+        refused ? std::to_string(*refused - mEventsRefusedReported) : "an unknown number of";
     mEventsRefusedReported = refused.value_or(mEventsRefusedReported);
     NSLog("the kernel's ALSA sequencer input queue for this client overflowed: it refused " + count +
           " MIDI events and dropped those it still held");
