@@ -146,8 +146,10 @@ TEST_P(UpdateCycleTest, NewerPaneOnDiskIsRestartedAndReopened)
     std::optional<unsigned long> sheet;
     ASSERT_TRUE(
         waitFor([&] { return (sheet = mScreen.viewableWindowTitled(kSheetTitle)).has_value(); }, 10s));
-    const auto hostWindow = mScreen.viewableWindowTitled("Cuebolt");
-    ASSERT_TRUE(hostWindow);
+    // The host shows the reopened pane in its window again, a moment after the sheet on a busy machine.
+    std::optional<unsigned long> hostWindow;
+    ASSERT_TRUE(
+        waitFor([&] { return (hostWindow = mScreen.viewableWindowTitled("Cuebolt")).has_value(); }, 10s));
     // The sheet must stay above the window it blocks, also after the host raised that window.
     ASSERT_TRUE(
         waitFor([&] { return mScreen.stackingPosition(*sheet) > mScreen.stackingPosition(*hostWindow); }, 5s))

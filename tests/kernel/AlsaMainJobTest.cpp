@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
-// The built listener on the kernel's ALSA sequencer (no JACK server answers), driving the stand-in
-// GarageBand window from virtual MIDI cards; runs in the qemu guest of run-in-kernel.sh.
+// The built listener on the kernel's ALSA sequencer (no JACK server answers, or it went away),
+// driving the stand-in GarageBand window from virtual MIDI cards; runs in the qemu guest of
+// run-in-kernel.sh.
+#include "LiveKeymap.h"
 #include "MainJobRig.h"
 #include "SequencerRig.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,7 +19,6 @@ using KernelTest::Bytes;
 
 namespace {
 
-enum XKey { kSpace = 65, kRight = 114 };
 const Bytes kPlay{0xF0, 0x7D, 0x03, 0xF7};
 const Bytes kForward{0xF0, 0x7D, 0x04, 0xF7};
 const std::string kListenerClient = "CBMIDI";
@@ -34,6 +36,15 @@ template <class Condition> bool waitFor(std::chrono::milliseconds timeout, Condi
 
 class AlsaMainJobTest : public ::testing::Test {
 protected:
+    // The guest's display, started once by guest-tests.sh: Xvfb takes a minute under emulation.
+    explicit AlsaMainJobTest(bool withJack = false)
+        : mRig(MainJobRig::Options{.useMachineServers = true,
+                                   .windowManager = std::nullopt,
+                                   .privateSettings = true,
+                                   .jack = withJack})
+    {
+    }
+
     void SetUp() override { ASSERT_TRUE(KernelTest::loadVirtualCards()); }
     void TearDown() override
     {
@@ -46,7 +57,6 @@ protected:
         mRig.startTarget();
         mRig.startListener();
         ASSERT_TRUE(mRig.waitForListenerStart(120s)) << testing::PrintToString(mRig.listener()->lines());
-        ASSERT_TRUE(mRig.listener()->waitForLine("using the ALSA sequencer", 1s));
     }
 
     bool listenerSubscribesToCard(int card)
@@ -62,7 +72,7 @@ protected:
     {
         while (const auto event = mRig.nextKeyEvent(20000))
             if (isKeyPress(*event))
-                return keycodeOf(*event) == kSpace;
+                return keycodeOf(*event) == xKeyCodeOf(XK_space);
         return false;
     }
 
@@ -77,9 +87,7 @@ protected:
         }
     }
 
-    // The guest's display, started once by guest-tests.sh: Xvfb takes a minute under emulation.
-    MainJobRig mRig{MainJobRig::Options{
-        .useMachineServers = true, .windowManager = std::nullopt, .privateSettings = true, .jack = false}};
+    MainJobRig mRig;
     KernelTest::SequencerClient mObserver{"cuebolt-test-observer"};
 };
 
@@ -87,14 +95,15 @@ TEST_F(AlsaMainJobTest, SourcesPresentAtStartAndPluggedLaterPressKeys)
 {
     KernelTest::unbindCard(1);
     startListener();
+    ASSERT_TRUE(mRig.listener()->waitForLine("using the ALSA sequencer", 1s));
     ASSERT_TRUE(listenerSubscribesToCard(0));
     KernelTest::writeRawMIDI(0, kPlay);
-    expectKey(kSpace);
+    expectKey(xKeyCodeOf(XK_space));
 
     KernelTest::bindCard(1);
     ASSERT_TRUE(listenerSubscribesToCard(1));
     KernelTest::writeRawMIDI(1, kPlay);
-    expectKey(kSpace);
+    expectKey(xKeyCodeOf(XK_space));
 }
 
 TEST_F(AlsaMainJobTest, ACardUnboundWhileSubscribedLeavesTheListenerAndTheOtherCardWorking)
@@ -104,7 +113,7 @@ TEST_F(AlsaMainJobTest, ACardUnboundWhileSubscribedLeavesTheListenerAndTheOtherC
     ASSERT_TRUE(listenerSubscribesToCard(1));
     KernelTest::unbindCard(1);
     KernelTest::writeRawMIDI(0, kPlay);
-    expectKey(kSpace);
+    expectKey(xKeyCodeOf(XK_space));
     EXPECT_FALSE(mRig.listener()->waitForExit(0ms));
 }
 
@@ -156,9 +165,32 @@ TEST_F(AlsaMainJobTest, AThousandByteMessageInPiecesPressesNothingAndTheNextOneW
     long_.back() = 0xF7;
     KernelTest::writeRawMIDI(0, long_);
     KernelTest::writeRawMIDI(0, kForward);
-    expectKey(kRight);
+    expectKey(xKeyCodeOf(XK_Right));
     KernelTest::writeRawMIDI(0, kPlay);
-    expectKey(kSpace);
+    expectKey(xKeyCodeOf(XK_space));
+}
+
+// A JACK server that goes away leaves the controller on the sequencer's sources until it comes back.
+class AlsaWhileJackIsAwayTest : public AlsaMainJobTest {
+protected:
+    AlsaWhileJackIsAwayTest() : AlsaMainJobTest(true) {}
+};
+
+TEST_F(AlsaWhileJackIsAwayTest, AnAlsaSourcePressesItsKeyUntilTheServerRunsAgain)
+{
+    startListener();
+    ASSERT_TRUE(mRig.listener()->waitForLine("using the JACK server", 1s))
+        << testing::PrintToString(mRig.listener()->lines());
+    mRig.killJackServer();
+    ASSERT_TRUE(mRig.listener()->waitForLine("using the ALSA sequencer until it runs again", 60s))
+        << testing::PrintToString(mRig.listener()->lines());
+    ASSERT_TRUE(listenerSubscribesToCard(0));
+    KernelTest::writeRawMIDI(0, kPlay);
+    expectKey(xKeyCodeOf(XK_space));
+
+    mRig.startJackServerAgain();
+    EXPECT_TRUE(mRig.listener()->waitForLine("runs; using it for MIDI", 60s))
+        << testing::PrintToString(mRig.listener()->lines());
 }
 
 } // namespace
