@@ -132,6 +132,7 @@ private:
     bool learnFrom(const Platform::MIDIPacketList* packetList);
     // The name of a running process of the target, as the workspace lists it.
     std::optional<std::string> runningTargetProcess(const TargetApplications::Target& target);
+    void setTargetProcess(std::optional<std::string> process);
     void followTargetLaunch(const Platform::Notification& notification, bool launched);
     // False while the target is GarageBand; else posts the target's key for the function, if any.
     bool sendToChosenTarget(std::size_t function);
@@ -147,7 +148,8 @@ private:
     std::optional<std::string> mPrefPaneBundleID;
     std::atomic<bool> mGarageBandIsRunning = false;
     TargetPointer mTarget;
-    mutable std::mutex mTargetMutex; // held only to swap or take the target
+    mutable std::mutex mTargetMutex;           // held only to swap or take the target and its process name
+    std::optional<std::string> mTargetProcess; // the running process of the chosen target
     std::atomic<bool> mTargetIsRunning = false;
     std::atomic<bool> mAutoUpdateCheck = false;
     std::atomic<bool> mLearning = false;

@@ -62,7 +62,7 @@ void CBController::loadTargetFromPrefs()
         std::lock_guard lock(mTargetMutex);
         mTarget = target;
     }
-    mTargetIsRunning = target && runningTargetProcess(*target).has_value();
+    setTargetProcess(target ? runningTargetProcess(*target) : std::nullopt);
 }
 
 CBController::TargetPointer CBController::target() const
@@ -92,7 +92,19 @@ void CBController::followTargetLaunch(const Notification& notification, bool lau
     if (!target || !name || !isTarget(*target, *name))
         return;
     // Another instance may still run when one ends.
-    mTargetIsRunning = launched || runningTargetProcess(*target).has_value();
+    setTargetProcess(launched ? name : runningTargetProcess(*target));
+}
+
+// Found on the main thread, as launches come and go, so that a key press does not scan the process
+// list on the receive thread.
+void CBController::setTargetProcess(std::optional<std::string> process)
+{
+    const bool running = process.has_value();
+    {
+        std::lock_guard lock(mTargetMutex);
+        mTargetProcess = std::move(process);
+    }
+    mTargetIsRunning = running;
 }
 
 bool CBController::sendToChosenTarget(std::size_t function)
@@ -103,7 +115,11 @@ bool CBController::sendToChosenTarget(std::size_t function)
     const auto& chord = target->keys[function];
     if (!chord)
         return true; // the application has no key for this function
-    const auto process = runningTargetProcess(*target);
+    std::optional<std::string> process;
+    {
+        std::lock_guard lock(mTargetMutex);
+        process = mTargetProcess;
+    }
     // A key posted before the target holds the focus would be typed into whatever window has it;
     // the workspace has said why in the log.
     if (process && mServices.workspace.launchApplication(*process))
