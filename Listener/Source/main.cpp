@@ -4,6 +4,7 @@
 
 #include "Platform/Application.h"
 #include "Platform/Bundle.h"
+#include "Platform/Linux/ActivatedWindowKeyEventPoster.h"
 #include "Platform/Linux/CurlNetwork.h"
 #include "Platform/Linux/DBusNotificationCenter.h"
 #include "Platform/Linux/DisplayConnectionWatch.h"
@@ -12,12 +13,16 @@
 #include "Platform/Linux/PosixLaunchServices.h"
 #include "Platform/Linux/ProcFsProcessList.h"
 #include "Platform/Linux/SessionBusName.h"
+#include "Platform/Linux/VirtualKeyboardKeyEventPoster.h"
+#include "Platform/Linux/WlrForeignToplevelActivator.h"
 #include "Platform/Linux/X11EventPump.h"
 #include "Platform/Linux/X11WindowActivator.h"
 #include "Platform/Linux/XTestKeyEventPoster.h"
 #include "Platform/Linux/XkbKeyboardLayoutResources.h"
 #include "Platform/Log.h"
 #include "Platform/MIDI.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -38,14 +43,44 @@ bool anotherListenerRuns(const Platform::Bundle* bundle)
     return true;
 }
 
+// On a wlroots compositor: activation through its foreign-toplevel protocol (EWMH where no
+// toplevel matches), keys to native windows through a virtual keyboard, to X windows through XTest.
+struct WlrootsInput {
+    WlrootsInput(std::unique_ptr<Platform::WlrForeignToplevelActivator> wlrActivator,
+                 Platform::KeyEventPoster& xtest)
+        : activator(std::move(wlrActivator)),
+          virtualKeyboard(Platform::VirtualKeyboardKeyEventPoster::connect()),
+          keyEvents(virtualKeyboard.get(), xtest, [this] { return activator->activatedNativeWindow(); })
+    {
+    }
+
+    std::unique_ptr<Platform::WlrForeignToplevelActivator> activator;
+    Platform::X11EventPump activatorEvents{*activator};
+    std::unique_ptr<Platform::VirtualKeyboardKeyEventPoster> virtualKeyboard;
+    Platform::ActivatedWindowKeyEventPoster keyEvents;
+};
+
+// None outside a Wayland session, or where the compositor does not offer foreign-toplevel
+// activation: the X11 path alone serves there.
+std::unique_ptr<WlrootsInput> openWlrootsInput(Platform::X11WindowActivator& x11Activator,
+                                               Platform::KeyEventPoster& xtest)
+{
+    if (!std::getenv("WAYLAND_DISPLAY"))
+        return nullptr;
+    auto activator = Platform::WlrForeignToplevelActivator::connect(
+        x11Activator, Platform::X11WindowActivator::kFocusTimeout);
+    return activator ? std::make_unique<WlrootsInput>(std::move(activator), xtest) : nullptr;
+}
+
 // The real services the listener runs on, alive as long as the interface objects.
 class ListenerInterface : public Platform::InterfaceObjects {
 public:
     ListenerInterface(Platform::Application& application, std::shared_ptr<Platform::Bundle> bundle)
         : mDisplayWatch([&application] { application.terminate(nullptr); }),
-          mWorkspace(mProcesses, mLaunchServices, mActivator), mMIDI(Platform::openMIDIServices()),
+          mWlroots(openWlrootsInput(mX11Activator, mXTestKeyEvents)),
+          mWorkspace(mProcesses, mLaunchServices, activator()), mMIDI(Platform::openMIDIServices()),
           mObjects(loadMainInterface(
-              ListenerServices{application, mPreferences, mNotifications, mWorkspace, *mMIDI, mKeyEvents,
+              ListenerServices{application, mPreferences, mNotifications, mWorkspace, *mMIDI, keyEvents(),
                                mKeyboardLayout, bundle},
               PLXWebStuffServices{mPreferences, mNotifications, mNetwork,
                                   [&application](std::function<void()> work, bool wait) {
@@ -63,16 +98,26 @@ public:
     }
 
 private:
+    Platform::WindowActivator& activator()
+    {
+        return mWlroots ? static_cast<Platform::WindowActivator&>(*mWlroots->activator) : mX11Activator;
+    }
+    Platform::KeyEventPoster& keyEvents()
+    {
+        return mWlroots ? static_cast<Platform::KeyEventPoster&>(mWlroots->keyEvents) : mXTestKeyEvents;
+    }
+
     Platform::DisplayConnectionWatch mDisplayWatch;
     Platform::FilePreferenceStore mPreferences;
     Platform::DBusNotificationCenter mNotifications;
     Platform::ProcFsProcessList mProcesses;
     Platform::PosixLaunchServices mLaunchServices;
-    Platform::X11WindowActivator mActivator;
-    Platform::X11EventPump mActivatorEvents{mActivator};
+    Platform::X11WindowActivator mX11Activator;
+    Platform::X11EventPump mX11ActivatorEvents{mX11Activator};
+    Platform::XTestKeyEventPoster mXTestKeyEvents;
+    std::unique_ptr<WlrootsInput> mWlroots;
     Platform::LinuxWorkspace mWorkspace;
     std::unique_ptr<Platform::MIDIServices> mMIDI;
-    Platform::XTestKeyEventPoster mKeyEvents;
     Platform::XkbKeyboardLayoutResources mKeyboardLayout;
     Platform::X11EventPump mKeyboardLayoutEvents{mKeyboardLayout};
     Platform::CurlNetwork mNetwork;

@@ -16,7 +16,8 @@ namespace Platform {
 // Posts key events with the XTest extension on a private connection to $DISPLAY; the focused
 // window receives them. A key down is sent together with the key up that follows it. Without a
 // display every post fails. A chord is looked up on the XKB keymap read at the moment of posting,
-// so a layout switched a moment ago counts.
+// so a layout switched a moment ago counts: the keymap of the XTest keyboard, which the server
+// reads the events with.
 class XTestKeyEventPoster final : public KeyEventPoster {
 public:
     XTestKeyEventPoster();

@@ -1,0 +1,315 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 Cuebolt developers
+#include "Platform/Linux/WlrForeignToplevelActivator.h"
+
+#include "Platform/Linux/X11WindowIdentities.h"
+#include "Platform/Log.h"
+#include "WaylandConnection.h"
+#include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
+
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+struct WlrForeignToplevelActivator::Toplevel {
+    zwlr_foreign_toplevel_handle_v1* handle = nullptr;
+    std::string appId;
+    std::string title;
+    bool activated = false;
+    bool closed = false;
+    // The state changes since the last done event: the compositor applies them at once.
+    std::optional<std::string> pendingAppId;
+    std::optional<std::string> pendingTitle;
+    std::optional<bool> pendingActivated;
+};
+
+struct WlrForeignToplevelActivator::Names {
+    std::vector<std::string> appIds;
+    std::string title;
+    bool xwayland = false;
+};
+
+namespace {
+
+using Toplevel = WlrForeignToplevelActivator::Toplevel;
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A native app_id is often a desktop id ("org.example.Player"): its last part counts too.
+bool appIdNames(const std::string& appId, const std::string& name)
+{
+    if (name.empty())
+        return false;
+    const std::size_t dot = appId.rfind('.');
+    return sameIgnoringCase(appId, name) ||
+           (dot != std::string::npos && sameIgnoringCase(std::string_view(appId).substr(dot + 1), name));
+}
+
+std::string describe(const Toplevel& toplevel)
+{
+    return "window \"" + toplevel.title + "\" (app_id " + toplevel.appId + ")";
+}
+
+void onTitle(void* data, zwlr_foreign_toplevel_handle_v1*, const char* title)
+{
+    static_cast<Toplevel*>(data)->pendingTitle = title;
+}
+void onAppId(void* data, zwlr_foreign_toplevel_handle_v1*, const char* appId)
+{
+    static_cast<Toplevel*>(data)->pendingAppId = appId;
+}
+void onOutputEnter(void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {}
+void onOutputLeave(void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {}
+void onState(void* data, zwlr_foreign_toplevel_handle_v1*, wl_array* states)
+{
+    bool activated = false;
+    for (const auto* state = static_cast<const std::uint32_t*>(states->data);
+         reinterpret_cast<const char*>(state) < static_cast<const char*>(states->data) + states->size;
+         ++state)
+        activated |= *state == ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED;
+    static_cast<Toplevel*>(data)->pendingActivated = activated;
+}
+void onDone(void* data, zwlr_foreign_toplevel_handle_v1*)
+{
+    auto& toplevel = *static_cast<Toplevel*>(data);
+    if (toplevel.pendingAppId)
+        toplevel.appId = *std::exchange(toplevel.pendingAppId, std::nullopt);
+    if (toplevel.pendingTitle)
+        toplevel.title = *std::exchange(toplevel.pendingTitle, std::nullopt);
+    if (toplevel.pendingActivated)
+        toplevel.activated = *std::exchange(toplevel.pendingActivated, std::nullopt);
+}
+void onClosed(void* data, zwlr_foreign_toplevel_handle_v1*)
+{
+    static_cast<Toplevel*>(data)->closed = true;
+}
+void onParent(void*, zwlr_foreign_toplevel_handle_v1*, zwlr_foreign_toplevel_handle_v1*) {}
+
+const zwlr_foreign_toplevel_handle_v1_listener kToplevelListener = {
+    onTitle, onAppId, onOutputEnter, onOutputLeave, onState, onDone, onClosed, onParent,
+};
+
+// The executable's file name, and the name the kernel keeps (which a program may set).
+std::vector<std::string> executableNames(pid_t pid)
+{
+    const std::filesystem::path proc = "/proc/" + std::to_string(pid);
+    std::vector<std::string> names;
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink(proc / "exe", error);
+    if (!error)
+        names.push_back(executable.filename().string());
+    std::string comm;
+    if (std::ifstream(proc / "comm") >> comm && std::find(names.begin(), names.end(), comm) == names.end())
+        names.push_back(comm);
+    return names;
+}
+
+} // namespace
+
+std::unique_ptr<WlrForeignToplevelActivator>
+WlrForeignToplevelActivator::connect(WindowActivator& fallback, std::chrono::milliseconds focusTimeout)
+{
+    auto connection = WaylandConnection::open();
+    if (!connection || !connection->offers(zwlr_foreign_toplevel_manager_v1_interface.name) ||
+        !connection->offers(wl_seat_interface.name))
+        return nullptr;
+    return std::unique_ptr<WlrForeignToplevelActivator>(
+        new WlrForeignToplevelActivator(fallback, focusTimeout, std::move(connection)));
+}
+
+WlrForeignToplevelActivator::WlrForeignToplevelActivator(WindowActivator& fallback,
+                                                         std::chrono::milliseconds focusTimeout,
+                                                         std::unique_ptr<WaylandConnection> connection)
+    : mFallback(fallback), mFocusTimeout(focusTimeout), mConnection(std::move(connection)),
+      mX11Identities(std::make_unique<X11WindowIdentities>())
+{
+    static const zwlr_foreign_toplevel_manager_v1_listener listener = {
+        &WlrForeignToplevelActivator::addToplevel, &WlrForeignToplevelActivator::finished};
+    mSeat = static_cast<wl_seat*>(mConnection->bind(wl_seat_interface, 1));
+    mManager = static_cast<zwlr_foreign_toplevel_manager_v1*>(
+        mConnection->bind(zwlr_foreign_toplevel_manager_v1_interface, 3));
+    zwlr_foreign_toplevel_manager_v1_add_listener(mManager, &listener, this);
+    // The toplevels that exist now, each with its first state.
+    mConnection->roundtrip();
+    mConnection->roundtrip();
+}
+
+WlrForeignToplevelActivator::~WlrForeignToplevelActivator()
+{
+    for (Toplevel& toplevel : mToplevels)
+        zwlr_foreign_toplevel_handle_v1_destroy(toplevel.handle);
+    if (mManager)
+        zwlr_foreign_toplevel_manager_v1_destroy(mManager);
+    wl_seat_destroy(mSeat);
+}
+
+void WlrForeignToplevelActivator::addToplevel(void* data, zwlr_foreign_toplevel_manager_v1*,
+                                              zwlr_foreign_toplevel_handle_v1* handle)
+{
+    auto* self = static_cast<WlrForeignToplevelActivator*>(data);
+    Toplevel& toplevel = self->mToplevels.emplace_back();
+    toplevel.handle = handle;
+    zwlr_foreign_toplevel_handle_v1_add_listener(handle, &kToplevelListener, &toplevel);
+}
+
+void WlrForeignToplevelActivator::finished(void* data, zwlr_foreign_toplevel_manager_v1*)
+{
+    auto* self = static_cast<WlrForeignToplevelActivator*>(data);
+    zwlr_foreign_toplevel_manager_v1_destroy(self->mManager);
+    self->mManager = nullptr;
+}
+
+int WlrForeignToplevelActivator::fileDescriptor() const
+{
+    return mConnection->fileDescriptor();
+}
+
+bool WlrForeignToplevelActivator::processPendingEvents()
+{
+    std::lock_guard lock(mMutex);
+    if (!usable())
+        return false;
+    mConnection->dispatchArrived();
+    mStateChanged.notify_all();
+    return usable();
+}
+
+bool WlrForeignToplevelActivator::activatedNativeWindow() const
+{
+    std::lock_guard lock(mMutex);
+    return mActivatedNative;
+}
+
+bool WlrForeignToplevelActivator::usable()
+{
+    if (!mManager)
+        return false;
+    if (mConnection->broken()) {
+        NSLog("lost the connection to the Wayland compositor; windows are activated through X11 from now on");
+        zwlr_foreign_toplevel_manager_v1_destroy(mManager);
+        mManager = nullptr;
+        mStateChanged.notify_all();
+        return false;
+    }
+    return true;
+}
+
+// Only while no activation waits on one of them.
+void WlrForeignToplevelActivator::forgetClosedToplevels()
+{
+    if (mWaiting)
+        return;
+    mToplevels.remove_if([](Toplevel& toplevel) {
+        if (toplevel.closed)
+            zwlr_foreign_toplevel_handle_v1_destroy(toplevel.handle);
+        return toplevel.closed;
+    });
+}
+
+bool WlrForeignToplevelActivator::activateWindowOfProcess(pid_t pid)
+{
+    std::unique_lock lock(mMutex);
+    mActivatedNative = false;
+    // The main thread reads the events as they come, but it may be busy: one non-blocking read.
+    if (usable())
+        mConnection->dispatchArrived();
+    forgetClosedToplevels();
+    const Names names = namesOf(pid);
+    Toplevel* toplevel = usable() ? find(names) : nullptr;
+    if (!toplevel) {
+        lock.unlock();
+        return mFallback.activateWindowOfProcess(pid);
+    }
+    if (!toplevel->activated) {
+        zwlr_foreign_toplevel_handle_v1_activate(toplevel->handle, mSeat);
+        mConnection->flush();
+        if (!waitForActivation(lock, toplevel)) {
+            if (mManager && !toplevel->closed)
+                logActivationTimeout(*toplevel, pid);
+            else
+                NSLog("the window of process " + std::to_string(pid) + " went away before it became active");
+            return false;
+        }
+    }
+    mActivatedNative = !names.xwayland;
+    return true;
+}
+
+WlrForeignToplevelActivator::Names WlrForeignToplevelActivator::namesOf(pid_t pid)
+{
+    Names names;
+    if (const auto identity = mX11Identities->ofProcess(pid)) {
+        names.xwayland = true;
+        names.title = identity->title;
+        for (const std::string* name : {&identity->className, &identity->instance})
+            if (!name->empty())
+                names.appIds.push_back(*name);
+        return names;
+    }
+    names.appIds = executableNames(pid);
+    return names;
+}
+
+// The toplevel whose app_id names the process, the one with its window's title first; else, for
+// an X window, the one with its title.
+Toplevel* WlrForeignToplevelActivator::find(const Names& names)
+{
+    Toplevel* byAppId = nullptr;
+    Toplevel* byTitle = nullptr;
+    for (Toplevel& toplevel : mToplevels) {
+        if (toplevel.closed)
+            continue;
+        const bool titleMatches = names.xwayland && !names.title.empty() && toplevel.title == names.title;
+        const bool appIdMatches =
+            std::any_of(names.appIds.begin(), names.appIds.end(),
+                        [&](const std::string& name) { return appIdNames(toplevel.appId, name); });
+        if (appIdMatches && titleMatches)
+            return &toplevel;
+        if (appIdMatches && !byAppId)
+            byAppId = &toplevel;
+        if (titleMatches && !byTitle)
+            byTitle = &toplevel;
+    }
+    return byAppId ? byAppId : byTitle;
+}
+
+// The state events come in through processPendingEvents, on the thread that reads the socket.
+bool WlrForeignToplevelActivator::waitForActivation(std::unique_lock<std::mutex>& lock,
+                                                    const Toplevel* toplevel)
+{
+    const auto deadline = std::chrono::steady_clock::now() + mFocusTimeout;
+    ++mWaiting;
+    const bool activated = mStateChanged.wait_until(lock, deadline, [&] {
+        if (!mManager)
+            return true;
+        mConnection->dispatchQueued();
+        return toplevel->closed || toplevel->activated;
+    }) && mManager && !toplevel->closed;
+    --mWaiting;
+    return activated;
+}
+
+void WlrForeignToplevelActivator::logActivationTimeout(const Toplevel& toplevel, pid_t pid) const
+{
+    const auto active = std::find_if(mToplevels.begin(), mToplevels.end(),
+                                     [](const Toplevel& other) { return other.activated && !other.closed; });
+    NSLog(describe(toplevel) + " of process " + std::to_string(pid) + " did not become active within " +
+          std::to_string(mFocusTimeout.count()) + " ms; " +
+          (active == mToplevels.end() ? std::string("no window") : describe(*active)) +
+          " is active, so no key goes there");
+}
+
+} // namespace Platform

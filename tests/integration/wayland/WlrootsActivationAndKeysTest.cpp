@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 Cuebolt developers
+#include "CapturingLog.h"
+#include "HeadlessSway.h"
+#include "Platform/Linux/ActivatedWindowKeyEventPoster.h"
+#include "Platform/Linux/VirtualKeyboardKeyEventPoster.h"
+#include "Platform/Linux/WlrForeignToplevelActivator.h"
+#include "Platform/Linux/X11WindowActivator.h"
+#include "Platform/Linux/XTestKeyEventPoster.h"
+#include "ScopedEnvironmentVariable.h"
+#include "StandinTarget.h"
+#include "X11Screen.h"
+#include "X11TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+using TestSupport::CapturedProcess;
+using TestSupport::HeadlessSway;
+using TestSupport::ScopedEnvironmentVariable;
+using TestSupport::StandinTarget;
+
+namespace {
+
+constexpr Platform::CGKeyCode kVirtualKeySpace = 49;
+constexpr Platform::CGKeyCode kVirtualKeyLeftArrow = 123;
+constexpr Platform::CGKeyCode kVirtualKeyRightArrow = 124;
+
+// A sway session, this process's environment pointed at it, and the listener's activation and key
+// path over it: foreign-toplevel activation with the EWMH one behind it, the virtual keyboard for
+// native windows and XTest for X windows.
+class WlrootsSession {
+public:
+    explicit WlrootsSession(const HeadlessSway::Options& options = {}, std::optional<std::string> layout = {})
+        : sway(options), layoutVariable("XKB_DEFAULT_LAYOUT", layout)
+    {
+        for (const auto& [name, value] : sway.clientEnvironment())
+            environment.push_back(std::make_unique<ScopedEnvironmentVariable>(name, value));
+        x11Activator = std::make_unique<Platform::X11WindowActivator>();
+        x11Pump = std::make_unique<X11Test::EventPump>(*x11Activator);
+        activator = Platform::WlrForeignToplevelActivator::connect(
+            *x11Activator, Platform::X11WindowActivator::kFocusTimeout);
+        if (activator)
+            pump = std::make_unique<X11Test::EventPump>(*activator);
+        virtualKeyboard = Platform::VirtualKeyboardKeyEventPoster::connect();
+        xtest = std::make_unique<Platform::XTestKeyEventPoster>();
+        keys = std::make_unique<Platform::ActivatedWindowKeyEventPoster>(
+            virtualKeyboard.get(), *xtest, [this] { return activator->activatedNativeWindow(); });
+    }
+
+    // Gives the window titled "Other" the focus, as a click into it would, and waits for it.
+    bool focusOther(X11Screen& screen, X11Screen::Window other)
+    {
+        return sway.command("[title=\"^Other$\"] focus") &&
+               X11Test::waitUntil([&] { return screen.holdsInputFocus(other); });
+    }
+
+    HeadlessSway sway;
+    ScopedEnvironmentVariable layoutVariable;
+    std::vector<std::unique_ptr<ScopedEnvironmentVariable>> environment;
+    std::unique_ptr<Platform::X11WindowActivator> x11Activator;
+    std::unique_ptr<X11Test::EventPump> x11Pump;
+    std::unique_ptr<Platform::WlrForeignToplevelActivator> activator;
+    std::unique_ptr<X11Test::EventPump> pump;
+    std::unique_ptr<Platform::VirtualKeyboardKeyEventPoster> virtualKeyboard;
+    std::unique_ptr<Platform::XTestKeyEventPoster> xtest;
+    std::unique_ptr<Platform::ActivatedWindowKeyEventPoster> keys;
+};
+
+bool pressed(StandinTarget& target, const std::string& keysym)
+{
+    return target
+        .waitForLine([&](const std::string& line) {
+            return line.rfind("KeyPress", 0) == 0 &&
+                   line.find(" keysym=" + keysym + " ") != std::string::npos;
+        })
+        .has_value();
+}
+
+// wev prints a key event over two lines, the keysym on the second: "sym: z (122), utf8: 'z'".
+std::optional<std::size_t> wevTyped(const CapturedProcess& wev, const std::string& keysym, std::size_t from)
+{
+    while (const auto line = wev.waitForLine("sym: " + keysym + " ", 5s, from)) {
+        if (*line > 0 && wev.lines()[*line - 1].find("(pressed)") != std::string::npos)
+            return *line + 1;
+        from = *line + 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(WlrootsActivation, XWaylandWindowTakesTheFocusFromAnotherWindowEveryTime)
+{
+    WlrootsSession session; // sway's default: a window's own request for the focus only marks it urgent
+    ASSERT_NE(session.activator, nullptr);
+    StandinTarget target;
+    StandinTarget other(StandinTarget::builtPath(), {"--title", "Other"});
+    X11Screen screen;
+    const auto targetWindow = screen.viewableWindowTitled("GarageBand");
+    const auto otherWindow = screen.viewableWindowTitled("Other");
+    ASSERT_TRUE(targetWindow && otherWindow);
+
+    int activated = 0;
+    int keysArrived = 0;
+    for (int press = 0; press < 20; ++press) {
+        ASSERT_TRUE(session.focusOther(screen, *otherWindow));
+        if (session.activator->activateWindowOfProcess(target.pid()) && screen.holdsInputFocus(*targetWindow))
+            ++activated;
+        session.keys->CGPostKeyboardEvent(' ', kVirtualKeySpace, true);
+        session.keys->CGPostKeyboardEvent(' ', kVirtualKeySpace, false);
+        keysArrived += pressed(target, "space");
+    }
+    EXPECT_EQ(activated, 20);
+    EXPECT_EQ(keysArrived, 20);
+    EXPECT_FALSE(session.activator->activatedNativeWindow());
+    if (const char* folder = std::getenv("CUEBOLT_SCREENSHOT_DIR")) {
+        EXPECT_TRUE(session.sway.screenshot(std::string(folder) + "/sway-target-in-front.png"));
+    }
+}
+
+TEST(WlrootsActivation, ToplevelTheCompositorKeepsInTheBackIsNotActivatedAndSaysSo)
+{
+    WlrootsSession session;
+    ASSERT_NE(session.activator, nullptr);
+    StandinTarget target;
+    StandinTarget other(StandinTarget::builtPath(), {"--title", "Other"});
+    X11Screen screen;
+    const auto otherWindow = screen.viewableWindowTitled("Other");
+    ASSERT_TRUE(otherWindow);
+    ASSERT_TRUE(session.focusOther(screen, *otherWindow));
+    // sway gives no window behind a fullscreen one the focus.
+    ASSERT_TRUE(session.sway.command("[title=\"^Other$\"] fullscreen enable"));
+
+    Doubles::CapturingLog log;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(session.activator->activateWindowOfProcess(target.pid()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * Platform::X11WindowActivator::kFocusTimeout + 1s);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("\"GarageBand\""), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("\"Other\""), std::string::npos) << log.lines()[0];
+    session.keys->postKeyChord({0, "space"}); // what a caller that ignored the answer would do
+    EXPECT_TRUE(target.staysQuiet(300));
+}
+
+// The six functions' keys (go-to-start, rewind, play/stop, forward, cycle, record as the default
+// mappings press them) reach a native Wayland window, letters typed as the keysym asks on the
+// layout; then an X window still gets the right keysyms through XTest.
+class WlrootsNativeKeys : public testing::TestWithParam<const char*> {};
+
+TEST_P(WlrootsNativeKeys, NativeWindowGetsEveryFunctionsKeyAndXWaylandStillGetsItsOwn)
+{
+    WlrootsSession session({}, std::string(GetParam()));
+    ASSERT_NE(session.activator, nullptr);
+    ASSERT_NE(session.virtualKeyboard, nullptr);
+    CapturedProcess wev({"stdbuf", "-oL", "wev", "-f", "wl_keyboard:key", "-f", "xdg_toplevel:configure"});
+    ASSERT_TRUE(wev.waitForLine("xdg_toplevel", 10s));
+    StandinTarget target;
+    StandinTarget other(StandinTarget::builtPath(), {"--title", "Other"});
+    X11Screen screen;
+    const auto otherWindow = screen.viewableWindowTitled("Other");
+    ASSERT_TRUE(otherWindow);
+    ASSERT_TRUE(session.focusOther(screen, *otherWindow));
+
+    ASSERT_TRUE(session.activator->activateWindowOfProcess(wev.pid()));
+    EXPECT_TRUE(session.activator->activatedNativeWindow());
+    std::size_t from = wev.lines().size();
+    for (const auto virtualKey : {kVirtualKeySpace, kVirtualKeyLeftArrow, kVirtualKeyRightArrow}) {
+        session.keys->CGPostKeyboardEvent(0, virtualKey, true);
+        session.keys->CGPostKeyboardEvent(0, virtualKey, false);
+    }
+    for (const char* keysym : {"space", "Left", "Right"}) {
+        const auto next = wevTyped(wev, keysym, from);
+        ASSERT_TRUE(next) << keysym;
+        from = *next;
+    }
+    const std::vector<std::pair<std::string, std::string>> chords = {
+        {"Home", "Home"}, {"Return", "Return"}, {"shift+Left", "Left"}, {"z", "z"}, {"y", "y"},
+        {"c", "c"},       {"l", "l"},           {"shift+r", "R"},       {"R", "R"},
+    };
+    for (const auto& [chord, keysym] : chords) {
+        ASSERT_EQ(session.keys->postKeyChord(*Platform::parseKeyChord(chord)), Platform::kCGErrorSuccess)
+            << chord;
+        const auto next = wevTyped(wev, keysym, from);
+        ASSERT_TRUE(next) << chord;
+        from = *next;
+    }
+
+    ASSERT_TRUE(session.activator->activateWindowOfProcess(target.pid()));
+    EXPECT_FALSE(session.activator->activatedNativeWindow());
+    for (const char* letter : {"z", "y"}) {
+        session.keys->postKeyChord({0, letter});
+        EXPECT_TRUE(pressed(target, letter)) << letter;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, WlrootsNativeKeys, testing::Values("us", "de"));

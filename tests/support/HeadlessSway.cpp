@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 Cuebolt developers
+#include "HeadlessSway.h"
+
+#include "PrivateServers.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <pwd.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace TestSupport {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool runToEnd(const std::vector<std::string>& argv)
+{
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ChildProcess child(argv, {}, quiet);
+    close(quiet);
+    int status = -1;
+    return child.waitForExit(30000, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The processes that run as uid.
+std::vector<pid_t> processesOf(uid_t uid)
+{
+    std::vector<pid_t> pids;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename();
+        struct stat info {};
+        if (name.find_first_not_of("0123456789") == std::string::npos &&
+            stat(entry.path().c_str(), &info) == 0 && info.st_uid == uid)
+            pids.push_back(pid_t(std::stoi(name)));
+    }
+    return pids;
+}
+
+// Reads the one line the session's start-up command writes into the fifo, while sway runs.
+std::string readReadyLine(const std::string& fifo, CapturedProcess& sway)
+{
+    const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + fifo);
+    std::string text;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (text.find('\n') == std::string::npos && Clock::now() < deadline) {
+        pollfd readable{fd, POLLIN, 0};
+        // A bound per turn, so that a sway that exited is noticed.
+        if (poll(&readable, 1, 200) > 0) {
+            char buffer[512];
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n > 0)
+                text.append(buffer, std::size_t(n));
+        } else if (sway.waitForExit(std::chrono::milliseconds(0))) {
+            break;
+        }
+    }
+    close(fd);
+    return text.substr(0, text.find('\n'));
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines)
+        text += "\n  " + line;
+    return text;
+}
+
+} // namespace
+
+// A user of its own, so that nothing of this machine's users is touched.
+class HeadlessSway::ThrowawayUser {
+public:
+    ThrowawayUser()
+    {
+        static std::atomic<int> count{0};
+        mName = "cbsway" + std::to_string(getpid()) + "-" + std::to_string(++count);
+        if (!runToEnd({"useradd", "--create-home", "--user-group", "--shell", "/usr/sbin/nologin", mName}))
+            throw std::runtime_error("useradd " + mName + " failed");
+        const passwd* entry = getpwnam(mName.c_str());
+        if (!entry) {
+            runToEnd({"userdel", "--remove", mName});
+            throw std::runtime_error("the new user " + mName + " is not in the password database");
+        }
+        mUid = entry->pw_uid;
+        mGid = entry->pw_gid;
+        mHome = entry->pw_dir;
+    }
+    // sway's children outlive it for a moment (XWayland), or for good if it was killed: the
+    // processes of this user were all started here, so they are ended by pid before it goes.
+    ~ThrowawayUser()
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (!processesOf(mUid).empty() && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (const pid_t pid : processesOf(mUid))
+            kill(pid, SIGKILL);
+        const auto killed = Clock::now() + std::chrono::seconds(5);
+        while (!processesOf(mUid).empty() && Clock::now() < killed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        runToEnd({"userdel", "--remove", mName});
+    }
+
+    const std::string& name() const { return mName; }
+    uid_t uid() const { return mUid; }
+    gid_t gid() const { return mGid; }
+    const std::string& home() const { return mHome; }
+
+private:
+    std::string mName;
+    uid_t mUid = 0;
+    gid_t mGid = 0;
+    std::string mHome;
+};
+
+HeadlessSway::HeadlessSway(const Options& options) : mUser(std::make_unique<ThrowawayUser>())
+{
+    const auto& runtime = mRuntimeDirectory.path();
+    const std::string ready = (runtime / "ready").string();
+    const std::string config = (runtime / "config").string();
+    if (mkfifo(ready.c_str(), 0600) != 0)
+        throw std::runtime_error("cannot create " + ready);
+    {
+        std::ofstream out(config);
+        out << "xwayland enable\n"
+            << "focus_on_window_activation " << options.focusOnWindowActivation << "\n"
+            << "output HEADLESS-1 resolution 1024x768\n"
+            // Root's clients are let in before the session counts as ready.
+            << "exec sh -c 'xhost +si:localuser:root >/dev/null && echo \"$WAYLAND_DISPLAY $DISPLAY "
+               "$SWAYSOCK\" > "
+            << ready << "'\n";
+    }
+    for (const auto& path : {runtime.string(), ready, config})
+        if (chown(path.c_str(), mUser->uid(), mUser->gid()) != 0)
+            throw std::runtime_error("cannot hand " + path + " to " + mUser->name());
+    mSway = std::make_unique<CapturedProcess>(std::vector<std::string>{
+        "setpriv", "--reuid", std::to_string(mUser->uid()), "--regid", std::to_string(mUser->gid()),
+        "--init-groups", "env", "-i", "HOME=" + mUser->home(), "PATH=/usr/bin:/bin",
+        "XDG_RUNTIME_DIR=" + runtime.string(), "WLR_BACKENDS=headless", "WLR_RENDERER=pixman",
+        "WLR_LIBINPUT_NO_DEVICES=1", "sway", "-c", config});
+    std::istringstream line(readReadyLine(ready, *mSway));
+    line >> mWaylandDisplay >> mDisplay >> mIpcSocket;
+    if (mIpcSocket.empty())
+        throw std::runtime_error("sway did not start with XWayland:" + joined(mSway->lines()));
+}
+
+HeadlessSway::~HeadlessSway()
+{
+    mSway->signal(SIGTERM);
+    if (!mSway->waitForExit(std::chrono::seconds(10)))
+        mSway->signal(SIGKILL);
+    mSway.reset();
+}
+
+std::map<std::string, std::string> HeadlessSway::clientEnvironment() const
+{
+    return {{"DISPLAY", mDisplay},
+            {"WAYLAND_DISPLAY", mWaylandDisplay},
+            {"XDG_RUNTIME_DIR", mRuntimeDirectory.path().string()}};
+}
+
+bool HeadlessSway::command(const std::string& text) const
+{
+    return runToEnd({"swaymsg", "-s", mIpcSocket, text});
+}
+
+bool HeadlessSway::screenshot(const std::string& path) const
+{
+    return runToEnd({"env", "WAYLAND_DISPLAY=" + mWaylandDisplay,
+                     "XDG_RUNTIME_DIR=" + mRuntimeDirectory.path().string(), "grim", path});
+}
+
+} // namespace TestSupport
