@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -34,11 +35,12 @@ constexpr Platform::CGKeyCode kVirtualKeyRightArrow = 124;
 
 // A sway session, this process's environment pointed at it, and the listener's activation and key
 // path over it: foreign-toplevel activation with the EWMH one behind it, the virtual keyboard for
-// native windows and XTest for X windows.
+// native windows and XTest for X windows. The headless seat has no keyboard of its own, so the
+// virtual keyboard takes xkbcommon's default keymap: XKB_DEFAULT_LAYOUT sets the session's layout.
 class WlrootsSession {
 public:
-    explicit WlrootsSession(const HeadlessSway::Options& options = {}, std::optional<std::string> layout = {})
-        : sway(options), layoutVariable("XKB_DEFAULT_LAYOUT", layout)
+    explicit WlrootsSession(std::optional<std::string> layout = {})
+        : layoutVariable("XKB_DEFAULT_LAYOUT", layout)
     {
         for (const auto& [name, value] : sway.clientEnvironment())
             environment.push_back(std::make_unique<ScopedEnvironmentVariable>(name, value));
@@ -83,12 +85,26 @@ bool pressed(StandinTarget& target, const std::string& keysym)
         .has_value();
 }
 
-// wev prints a key event over two lines, the keysym on the second: "sym: z (122), utf8: 'z'".
-std::optional<std::size_t> wevTyped(const CapturedProcess& wev, const std::string& keysym, std::size_t from)
+struct WevKeyPress {
+    std::size_t next; // the line after it
+    bool shiftHeld;   // as the last modifiers event before it said
+};
+
+// wev prints a key event over two lines, the keysym on the second ("sym: z (122), utf8: 'z'"), and
+// the modifiers as "depressed: 00000001: Shift".
+std::optional<WevKeyPress> wevTyped(const CapturedProcess& wev, const std::string& keysym, std::size_t from)
 {
     while (const auto line = wev.waitForLine("sym: " + keysym + " ", 5s, from)) {
-        if (*line > 0 && wev.lines()[*line - 1].find("(pressed)") != std::string::npos)
-            return *line + 1;
+        const auto lines = wev.lines();
+        if (*line > 0 && lines[*line - 1].find("(pressed)") != std::string::npos) {
+            bool shift = false;
+            for (std::size_t i = *line; i-- > 0;)
+                if (lines[i].find("depressed:") != std::string::npos) {
+                    shift = lines[i].find("Shift") != std::string::npos;
+                    break;
+                }
+            return WevKeyPress{*line + 1, shift};
+        }
         from = *line + 1;
     }
     return std::nullopt;
@@ -125,6 +141,16 @@ TEST(WlrootsActivation, XWaylandWindowTakesTheFocusFromAnotherWindowEveryTime)
     }
 }
 
+TEST(WlrootsActivation, ProcessWithoutAToplevelGoesToTheX11Activator)
+{
+    WlrootsSession session;
+    ASSERT_NE(session.activator, nullptr);
+    Doubles::CapturingLog log;
+    EXPECT_FALSE(session.activator->activateWindowOfProcess(getpid()));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("has no visible top-level window"), std::string::npos) << log.lines()[0];
+}
+
 TEST(WlrootsActivation, ToplevelTheCompositorKeepsInTheBackIsNotActivatedAndSaysSo)
 {
     WlrootsSession session;
@@ -156,10 +182,11 @@ class WlrootsNativeKeys : public testing::TestWithParam<const char*> {};
 
 TEST_P(WlrootsNativeKeys, NativeWindowGetsEveryFunctionsKeyAndXWaylandStillGetsItsOwn)
 {
-    WlrootsSession session({}, std::string(GetParam()));
+    WlrootsSession session{std::string(GetParam())};
     ASSERT_NE(session.activator, nullptr);
     ASSERT_NE(session.virtualKeyboard, nullptr);
-    CapturedProcess wev({"stdbuf", "-oL", "wev", "-f", "wl_keyboard:key", "-f", "xdg_toplevel:configure"});
+    CapturedProcess wev({"stdbuf", "-oL", "wev", "-f", "wl_keyboard:key", "-f", "wl_keyboard:modifiers", "-f",
+                         "xdg_toplevel:configure"});
     ASSERT_TRUE(wev.waitForLine("xdg_toplevel", 10s));
     StandinTarget target;
     StandinTarget other(StandinTarget::builtPath(), {"--title", "Other"});
@@ -176,20 +203,25 @@ TEST_P(WlrootsNativeKeys, NativeWindowGetsEveryFunctionsKeyAndXWaylandStillGetsI
         session.keys->CGPostKeyboardEvent(0, virtualKey, false);
     }
     for (const char* keysym : {"space", "Left", "Right"}) {
-        const auto next = wevTyped(wev, keysym, from);
-        ASSERT_TRUE(next) << keysym;
-        from = *next;
+        const auto press = wevTyped(wev, keysym, from);
+        ASSERT_TRUE(press) << keysym;
+        from = press->next;
     }
-    const std::vector<std::pair<std::string, std::string>> chords = {
-        {"Home", "Home"}, {"Return", "Return"}, {"shift+Left", "Left"}, {"z", "z"}, {"y", "y"},
-        {"c", "c"},       {"l", "l"},           {"shift+r", "R"},       {"R", "R"},
+    struct Chord {
+        const char* text;
+        const char* keysym;
+        bool shift;
     };
-    for (const auto& [chord, keysym] : chords) {
-        ASSERT_EQ(session.keys->postKeyChord(*Platform::parseKeyChord(chord)), Platform::kCGErrorSuccess)
-            << chord;
-        const auto next = wevTyped(wev, keysym, from);
-        ASSERT_TRUE(next) << chord;
-        from = *next;
+    for (const Chord& chord :
+         {Chord{"Home", "Home", false}, Chord{"Return", "Return", false}, Chord{"shift+Left", "Left", true},
+          Chord{"z", "z", false}, Chord{"y", "y", false}, Chord{"c", "c", false}, Chord{"l", "l", false},
+          Chord{"shift+r", "R", true}, Chord{"R", "R", true}}) {
+        ASSERT_EQ(session.keys->postKeyChord(*Platform::parseKeyChord(chord.text)), Platform::kCGErrorSuccess)
+            << chord.text;
+        const auto press = wevTyped(wev, chord.keysym, from);
+        ASSERT_TRUE(press) << chord.text;
+        EXPECT_EQ(press->shiftHeld, chord.shift) << chord.text;
+        from = press->next;
     }
 
     ASSERT_TRUE(session.activator->activateWindowOfProcess(target.pid()));
