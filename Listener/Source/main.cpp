@@ -6,11 +6,13 @@
 #include "Platform/Bundle.h"
 #include "Platform/Linux/CurlNetwork.h"
 #include "Platform/Linux/DBusNotificationCenter.h"
+#include "Platform/Linux/DesktopPaths.h"
 #include "Platform/Linux/DisplayConnectionWatch.h"
 #include "Platform/Linux/FilePreferenceStore.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/PosixLaunchServices.h"
 #include "Platform/Linux/ProcFsProcessList.h"
+#include "Platform/Linux/RefusingWindowActivator.h"
 #include "Platform/Linux/SessionBusName.h"
 #include "Platform/Linux/X11EventPump.h"
 #include "Platform/Linux/X11WindowActivator.h"
@@ -38,12 +40,42 @@ bool anotherListenerRuns(const Platform::Bundle* bundle)
     return true;
 }
 
+// Says once which desktop this is and how its windows are reached.
+Platform::DesktopPaths chooseDesktopPaths()
+{
+    const auto session = Platform::DesktopSession::detect();
+    auto paths = Platform::DesktopPaths::choose(session);
+    NSLog(Platform::describeDesktop(session, paths));
+    return paths;
+}
+
+// The activator the desktop calls for, and the pump that reads its connection on the main thread.
+struct Activation {
+    explicit Activation(const Platform::DesktopPaths& paths)
+    {
+        switch (paths.activation) {
+        case Platform::DesktopPaths::Activation::X11WindowManager: {
+            auto x11 = std::make_unique<Platform::X11WindowActivator>();
+            events = std::make_unique<Platform::X11EventPump>(*x11);
+            activator = std::move(x11);
+            break;
+        }
+        case Platform::DesktopPaths::Activation::None:
+            activator = std::make_unique<Platform::RefusingWindowActivator>();
+            break;
+        }
+    }
+    std::unique_ptr<Platform::WindowActivator> activator;
+    std::unique_ptr<Platform::X11EventPump> events; // declared last, so it goes first
+};
+
 // The real services the listener runs on, alive as long as the interface objects.
 class ListenerInterface : public Platform::InterfaceObjects {
 public:
     ListenerInterface(Platform::Application& application, std::shared_ptr<Platform::Bundle> bundle)
         : mDisplayWatch([&application] { application.terminate(nullptr); }),
-          mWorkspace(mProcesses, mLaunchServices, mActivator), mMIDI(Platform::openMIDIServices()),
+          mWorkspace(mProcesses, mLaunchServices, *mActivation.activator),
+          mMIDI(Platform::openMIDIServices()),
           mObjects(loadMainInterface(
               ListenerServices{application, mPreferences, mNotifications, mWorkspace, *mMIDI, mKeyEvents,
                                mKeyboardLayout, bundle},
@@ -68,8 +100,7 @@ private:
     Platform::DBusNotificationCenter mNotifications;
     Platform::ProcFsProcessList mProcesses;
     Platform::PosixLaunchServices mLaunchServices;
-    Platform::X11WindowActivator mActivator;
-    Platform::X11EventPump mActivatorEvents{mActivator};
+    Activation mActivation{chooseDesktopPaths()};
     Platform::LinuxWorkspace mWorkspace;
     std::unique_ptr<Platform::MIDIServices> mMIDI;
     Platform::XTestKeyEventPoster mKeyEvents;
