@@ -53,7 +53,8 @@ HeadlessCompositor::~HeadlessCompositor()
     kill(-mProcess->pid(), SIGKILL); // anything of the group that outlived its leader
 }
 
-void HeadlessCompositor::start(const std::vector<std::string>& argv)
+void HeadlessCompositor::start(const std::vector<std::string>& argv,
+                               const std::map<std::string, std::string>& environment)
 {
     // A private runtime folder, none of the test's displays, and a session (so a process group)
     // of its own: env and setsid replace themselves with the compositor, which keeps the pid.
@@ -64,8 +65,10 @@ void HeadlessCompositor::start(const std::vector<std::string>& argv)
                                      "WAYLAND_DISPLAY",
                                      "-u",
                                      "XAUTHORITY",
-                                     "XDG_RUNTIME_DIR=" + mRuntime.path().string(),
-                                     "setsid"};
+                                     "XDG_RUNTIME_DIR=" + mRuntime.path().string()};
+    for (const auto& [name, value] : environment)
+        command.push_back(name + "=" + value);
+    command.push_back("setsid");
     command.insert(command.end(), argv.begin(), argv.end());
     mProcess = std::make_unique<CapturedProcess>(command);
 }

@@ -32,8 +32,10 @@ public:
 
 protected:
     HeadlessCompositor();
-    // Starts the compositor (argv naming socketName()) on the runtime folder.
-    void start(const std::vector<std::string>& argv);
+    // Starts the compositor (argv naming socketName()) on the runtime folder, with these variables
+    // added to an environment that names none of the test's displays.
+    void start(const std::vector<std::string>& argv,
+               const std::map<std::string, std::string>& environment = {});
     // Waits for the log line that names the XWayland display (after marker, up to the next space
     // or comma) and then for its X window manager to own the screen; throws when they do not come.
     void waitForXWayland(const std::string& marker, std::chrono::milliseconds timeout);

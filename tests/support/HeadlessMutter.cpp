@@ -8,8 +8,21 @@ namespace TestSupport {
 
 HeadlessMutter::HeadlessMutter()
 {
-    start({"dbus-run-session", "--", "mutter", "--wayland", "--headless", "--virtual-monitor", "1024x768",
-           "--wayland-display", socketName(), "--replace"});
+    launch({"--headless", "--virtual-monitor", "1024x768"}, {});
+}
+
+HeadlessMutter::HeadlessMutter(const NestedOn& output)
+{
+    launch({"--nested"}, {{"DISPLAY", output.display}, {"MUTTER_DEBUG_DUMMY_MODE_SPECS", "1024x768"}});
+}
+
+void HeadlessMutter::launch(const std::vector<std::string>& output,
+                            const std::map<std::string, std::string>& environment)
+{
+    std::vector<std::string> argv{"dbus-run-session", "--", "mutter", "--wayland"};
+    argv.insert(argv.end(), output.begin(), output.end());
+    argv.insert(argv.end(), {"--wayland-display", socketName(), "--replace"});
+    start(argv, environment);
     waitForXWayland("Using public X11 display ", std::chrono::seconds(30));
 }
 
