@@ -33,7 +33,7 @@ public:
         bool jack = true;            // without it no JACK server answers: MIDI is the ALSA sequencer
         // A desktop the test started (a headless compositor): it replaces the private display and
         // window manager, and every process the rig or the test starts gets its environment.
-        std::shared_ptr<PrivateDesktop> desktop;
+        std::shared_ptr<PrivateDesktop> desktop = nullptr;
     };
 
     explicit MainJobRig(Options options);
