@@ -37,6 +37,17 @@ std::string describeSession(const DesktopSession& session)
     return "Wayland (" + session.compositor + ", pid " + std::to_string(session.compositorPid) + ")";
 }
 
+std::string describeKeys(Keys keys)
+{
+    switch (keys) {
+    case Keys::XTest:
+        return "keys are posted with XTest";
+    case Keys::None:
+        break;
+    }
+    return "no keys will be posted";
+}
+
 } // namespace
 
 DesktopPaths DesktopPaths::choose(const DesktopSession& session)
@@ -53,8 +64,9 @@ DesktopPaths DesktopPaths::choose(const DesktopSession& session)
         // wlroots: the foreign-toplevel activator belongs here. Until then _NET_ACTIVE_WINDOW, which
         // sway only honours with `focus_on_window_activation focus`.
         return throughXServer();
-    // GNOME's and KDE's compositors honour _NET_ACTIVE_WINDOW for XWayland windows. An unknown one
-    // may not, but the wait for the focus keeps keys out of other windows either way.
+    // mutter (GNOME) honours _NET_ACTIVE_WINDOW for XWayland windows, and KWin's X11 manager does
+    // under X11. An unknown compositor may not, but the wait for the focus keeps keys out of other
+    // windows either way.
     return throughXServer();
 }
 
@@ -62,11 +74,11 @@ std::string describeDesktop(const DesktopSession& session, const DesktopPaths& p
 {
     const std::string line = "desktop: " + describeSession(session);
     if (paths.activation == Activation::None)
-        return line + ": " + paths.refusal + "; no keys will be posted";
+        return line + ": " + paths.refusal + "; " + describeKeys(Keys::None);
     const std::string server =
         (session.kind == DesktopSession::Kind::Wayland ? "XWayland " : "") + session.x11Display;
-    return line + "; windows are activated through _NET_ACTIVE_WINDOW on " + server +
-           (paths.keys == Keys::XTest ? ", keys are posted with XTest" : ", no keys will be posted");
+    return line + "; windows are activated through _NET_ACTIVE_WINDOW on " + server + ", " +
+           describeKeys(paths.keys);
 }
 
 } // namespace Platform
