@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using Platform::DesktopSession;
 using TestSupport::ScopedEnvironmentVariable;
@@ -72,6 +76,34 @@ TEST(DesktopSessionSocketTest, AnAbsoluteWaylandDisplayIsTheSocketItself)
     EXPECT_EQ(session.kind, Kind::Wayland);
     EXPECT_EQ(session.waylandSocket, socket);
     EXPECT_EQ(session.unknownWhy, "nothing answers at " + socket);
+}
+
+// A socket that takes the connection but never answers, as a hung compositor would: the server is
+// named from the socket's credentials (this test process), and the start goes on after the bounded
+// wait for the globals.
+TEST(DesktopSessionSocketTest, AServerThatNeverAnswersIsNamedAndOffersNothing)
+{
+    TemporaryDirectory runtime;
+    const auto socket = runtime.path() / "wayland-silent";
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socket.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(server, 1), 0);
+    ScopedEnvironmentVariable runtimeDir("XDG_RUNTIME_DIR", runtime.path().string());
+    ScopedEnvironmentVariable waylandDisplay("WAYLAND_DISPLAY", "wayland-silent");
+
+    const auto session = DesktopSession::detect(); // would hang the test where the wait had no bound
+    close(server);
+
+    std::string ourName;
+    std::getline(std::ifstream("/proc/self/comm"), ourName);
+    EXPECT_EQ(session.kind, Kind::Wayland);
+    EXPECT_EQ(session.compositorPid, getpid());
+    EXPECT_EQ(session.compositor, ourName);
+    EXPECT_TRUE(session.globals.empty());
 }
 
 } // namespace
