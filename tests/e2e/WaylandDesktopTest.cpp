@@ -14,6 +14,7 @@
 #include <X11/keysym.h>
 
 #include <functional>
+#include <thread>
 
 using namespace TestSupport;
 using namespace std::chrono_literals;
@@ -27,6 +28,19 @@ constexpr int kPresses = 20;
 bool isKeyLine(const std::string& line)
 {
     return line.rfind("Key", 0) == 0;
+}
+
+// The compositor tells the new window it is active and XWayland that no X window has the focus in
+// separate messages: waits for the second to have landed.
+bool losesFocus(X11Screen& screen, X11Screen::Window window)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (screen.holdsInputFocus(window)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
 }
 
 // The rig on a desktop, GarageBand and an editor window on its XWayland, the listener started.
@@ -75,7 +89,7 @@ protected:
         const int space = xKeyCodeOf(XK_space);
         for (int press = 0; press < kPresses; ++press) {
             focusElsewhere();
-            ASSERT_FALSE(mScreen.holdsInputFocus(mGarageBandWindow)) << "press " << press;
+            ASSERT_TRUE(losesFocus(mScreen, mGarageBandWindow)) << "press " << press;
             mRig.sender().send({kPlay});
             for (const bool down : {true, false}) {
                 const auto event = mRig.nextKeyEvent();
