@@ -24,6 +24,7 @@ public:
 
     std::map<std::string, std::string> clientEnvironment() const override;
 
+    // The process started: the compositor itself, or what runs it (dbus-run-session for mutter).
     pid_t pid() const { return mProcess->pid(); }
     std::vector<std::string> logLines() const { return mProcess->lines(); }
     // The log as one text, to print when a test fails.
