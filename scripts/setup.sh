@@ -14,6 +14,7 @@ packages=(
   dbus-daemon xvfb x11-xkb-utils x11-utils xdotool desktop-file-utils openbox metacity python3
   qemu-system-x86 linux-image-amd64 busybox-static cpio alsa-utils libglib2.0-bin
   librsvg2-bin lintian appstream debootstrap
+  libwayland-dev libxi-dev mutter weston xwayland wev
 )
 
 missing=()

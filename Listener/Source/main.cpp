@@ -7,11 +7,13 @@
 #include "Platform/Linux/ActivatedWindowKeyEventPoster.h"
 #include "Platform/Linux/CurlNetwork.h"
 #include "Platform/Linux/DBusNotificationCenter.h"
+#include "Platform/Linux/DesktopPaths.h"
 #include "Platform/Linux/DisplayConnectionWatch.h"
 #include "Platform/Linux/FilePreferenceStore.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/PosixLaunchServices.h"
 #include "Platform/Linux/ProcFsProcessList.h"
+#include "Platform/Linux/RefusingWindowActivator.h"
 #include "Platform/Linux/SessionBusName.h"
 #include "Platform/Linux/VirtualKeyboardKeyEventPoster.h"
 #include "Platform/Linux/WlrForeignToplevelActivator.h"
@@ -43,45 +45,82 @@ bool anotherListenerRuns(const Platform::Bundle* bundle)
     return true;
 }
 
-// On a wlroots compositor: activation through its foreign-toplevel protocol (EWMH where no
-// toplevel matches), keys to native windows through a virtual keyboard, to X windows through XTest.
-struct WlrootsInput {
-    WlrootsInput(std::unique_ptr<Platform::WlrForeignToplevelActivator> wlrActivator,
-                 Platform::KeyEventPoster& xtest)
-        : activator(std::move(wlrActivator)),
-          virtualKeyboard(Platform::VirtualKeyboardKeyEventPoster::connect()),
-          keyEvents(virtualKeyboard.get(), xtest, [this] { return activator->activatedNativeWindow(); })
+// Says once which desktop this is and how its windows are reached.
+Platform::DesktopPaths chooseDesktopPaths()
+{
+    const auto session = Platform::DesktopSession::detect();
+    auto paths = Platform::DesktopPaths::choose(session);
+    NSLog(Platform::describeDesktop(session, paths));
+    return paths;
+}
+
+// The activator and key poster the desktop calls for, with the pumps that read their connections on
+// the main thread. On a wlroots compositor the foreign-toplevel activator brings windows forward
+// (the X11 one serves a process without a toplevel), and keys go to native windows through a
+// virtual keyboard, to X windows through XTest.
+class DesktopInput {
+public:
+    explicit DesktopInput(const Platform::DesktopPaths& paths)
     {
+        if (paths.activation == Platform::DesktopPaths::Activation::None) {
+            mRefusing = std::make_unique<Platform::RefusingWindowActivator>();
+            return;
+        }
+        mX11Activator = std::make_unique<Platform::X11WindowActivator>();
+        mX11ActivatorEvents = std::make_unique<Platform::X11EventPump>(*mX11Activator);
+        if (paths.activation != Platform::DesktopPaths::Activation::ForeignToplevel)
+            return;
+        mForeignToplevel = Platform::WlrForeignToplevelActivator::connect(
+            *mX11Activator, Platform::X11WindowActivator::kFocusTimeout);
+        if (!mForeignToplevel) {
+            NSLog(
+                "the compositor's foreign-toplevel manager or seat could not be bound; windows are activated "
+                "through _NET_ACTIVE_WINDOW instead");
+            return;
+        }
+        mForeignToplevelEvents = std::make_unique<Platform::X11EventPump>(*mForeignToplevel);
+        if (paths.keys == Platform::DesktopPaths::Keys::XTestAndVirtualKeyboard)
+            mVirtualKeyboard = Platform::VirtualKeyboardKeyEventPoster::connect();
+        mRoutedKeyEvents = std::make_unique<Platform::ActivatedWindowKeyEventPoster>(
+            mVirtualKeyboard.get(), mXTestKeyEvents,
+            [this] { return mForeignToplevel->activatedNativeWindow(); });
     }
 
-    std::unique_ptr<Platform::WlrForeignToplevelActivator> activator;
-    Platform::X11EventPump activatorEvents{*activator};
-    std::unique_ptr<Platform::VirtualKeyboardKeyEventPoster> virtualKeyboard;
-    Platform::ActivatedWindowKeyEventPoster keyEvents;
-};
+    Platform::WindowActivator& activator()
+    {
+        if (mForeignToplevel)
+            return *mForeignToplevel;
+        if (mX11Activator)
+            return *mX11Activator;
+        return *mRefusing;
+    }
+    Platform::KeyEventPoster& keyEvents()
+    {
+        return mRoutedKeyEvents ? static_cast<Platform::KeyEventPoster&>(*mRoutedKeyEvents) : mXTestKeyEvents;
+    }
 
-// None outside a Wayland session, or where the compositor does not offer foreign-toplevel
-// activation: the X11 path alone serves there.
-std::unique_ptr<WlrootsInput> openWlrootsInput(Platform::X11WindowActivator& x11Activator,
-                                               Platform::KeyEventPoster& xtest)
-{
-    if (!std::getenv("WAYLAND_DISPLAY"))
-        return nullptr;
-    auto activator = Platform::WlrForeignToplevelActivator::connect(
-        x11Activator, Platform::X11WindowActivator::kFocusTimeout);
-    return activator ? std::make_unique<WlrootsInput>(std::move(activator), xtest) : nullptr;
-}
+private:
+    // Each pump is declared after what it reads, so it goes first.
+    std::unique_ptr<Platform::RefusingWindowActivator> mRefusing;
+    std::unique_ptr<Platform::X11WindowActivator> mX11Activator;
+    std::unique_ptr<Platform::X11EventPump> mX11ActivatorEvents;
+    std::unique_ptr<Platform::WlrForeignToplevelActivator> mForeignToplevel;
+    std::unique_ptr<Platform::X11EventPump> mForeignToplevelEvents;
+    Platform::XTestKeyEventPoster mXTestKeyEvents;
+    std::unique_ptr<Platform::VirtualKeyboardKeyEventPoster> mVirtualKeyboard;
+    std::unique_ptr<Platform::ActivatedWindowKeyEventPoster> mRoutedKeyEvents;
+};
 
 // The real services the listener runs on, alive as long as the interface objects.
 class ListenerInterface : public Platform::InterfaceObjects {
 public:
     ListenerInterface(Platform::Application& application, std::shared_ptr<Platform::Bundle> bundle)
         : mDisplayWatch([&application] { application.terminate(nullptr); }),
-          mWlroots(openWlrootsInput(mX11Activator, mXTestKeyEvents)),
-          mWorkspace(mProcesses, mLaunchServices, activator()), mMIDI(Platform::openMIDIServices()),
+          mWorkspace(mProcesses, mLaunchServices, mDesktopInput.activator()),
+          mMIDI(Platform::openMIDIServices()),
           mObjects(loadMainInterface(
-              ListenerServices{application, mPreferences, mNotifications, mWorkspace, *mMIDI, keyEvents(),
-                               mKeyboardLayout, bundle},
+              ListenerServices{application, mPreferences, mNotifications, mWorkspace, *mMIDI,
+                               mDesktopInput.keyEvents(), mKeyboardLayout, bundle},
               PLXWebStuffServices{mPreferences, mNotifications, mNetwork,
                                   [&application](std::function<void()> work, bool wait) {
                                       application.performOnMainThread(std::move(work), wait);
@@ -98,24 +137,12 @@ public:
     }
 
 private:
-    Platform::WindowActivator& activator()
-    {
-        return mWlroots ? static_cast<Platform::WindowActivator&>(*mWlroots->activator) : mX11Activator;
-    }
-    Platform::KeyEventPoster& keyEvents()
-    {
-        return mWlroots ? static_cast<Platform::KeyEventPoster&>(mWlroots->keyEvents) : mXTestKeyEvents;
-    }
-
     Platform::DisplayConnectionWatch mDisplayWatch;
     Platform::FilePreferenceStore mPreferences;
     Platform::DBusNotificationCenter mNotifications;
     Platform::ProcFsProcessList mProcesses;
     Platform::PosixLaunchServices mLaunchServices;
-    Platform::X11WindowActivator mX11Activator;
-    Platform::X11EventPump mX11ActivatorEvents{mX11Activator};
-    Platform::XTestKeyEventPoster mXTestKeyEvents;
-    std::unique_ptr<WlrootsInput> mWlroots;
+    DesktopInput mDesktopInput{chooseDesktopPaths()};
     Platform::LinuxWorkspace mWorkspace;
     std::unique_ptr<Platform::MIDIServices> mMIDI;
     Platform::XkbKeyboardLayoutResources mKeyboardLayout;

@@ -11,8 +11,11 @@
 //   bench_end_to_end --focus-elsewhere  under openbox, an editor takes the focus before every
 //                                       message: `xdotool search --name GarageBand windowactivate
 //                                       --sync key space`
+//   bench_end_to_end --desktop mutter   the same under headless mutter, GarageBand and the editor
+//                                       X11 windows on its XWayland
 
 #include "BenchReport.h"
+#include "HeadlessMutter.h"
 #include "KeyEventLog.h"
 #include "MainJobRig.h"
 #include "X11Screen.h"
@@ -151,32 +154,53 @@ void printRun(const char* name, const Run& run)
     std::fflush(stdout);
 }
 
-// What differs between the two scenarios.
+// What differs between the scenarios.
 struct Scenario {
     bool focusElsewhere;
+    bool underMutter; // else Xvfb, with openbox when the focus is elsewhere
     const char* title;
     int listenerMessages;
     int pipelineMessages;
     const char* xdotoolArguments;
 };
 
-const Scenario kTargetFocused{false, "bench_end_to_end: sender's JACK cycle start -> stand-in KeyPress",
-                              kListenerMessages, kPipelineMessages, "key space"};
+const Scenario kTargetFocused{false,
+                              false,
+                              "bench_end_to_end: sender's JACK cycle start -> stand-in KeyPress",
+                              kListenerMessages,
+                              kPipelineMessages,
+                              "key space"};
 const Scenario kFocusElsewhere{
     true,
+    false,
     "bench_end_to_end --focus-elsewhere: under openbox, an editor focused before each "
     "message; sender's JACK cycle start -> stand-in KeyPress",
-    kFocusElsewhereMessages, kFocusElsewherePipelineMessages,
+    kFocusElsewhereMessages,
+    kFocusElsewherePipelineMessages,
+    "search --name '^GarageBand$' windowactivate --sync key space"};
+const Scenario kUnderMutter{
+    true,
+    true,
+    "bench_end_to_end --desktop mutter: under headless mutter, an editor focused before each message "
+    "(both X11 windows on XWayland); sender's JACK cycle start -> stand-in KeyPress",
+    kFocusElsewhereMessages,
+    kFocusElsewherePipelineMessages,
     "search --name '^GarageBand$' windowactivate --sync key space"};
 
 int run(const Scenario& scenario)
 {
     Bench::printHeader(scenario.title);
     std::optional<TestSupport::PrivateWindowManager::Kind> windowManager;
-    if (scenario.focusElsewhere)
+    std::shared_ptr<PrivateDesktop> desktop;
+    if (scenario.underMutter)
+        desktop = std::make_shared<TestSupport::HeadlessMutter>();
+    else if (scenario.focusElsewhere)
         windowManager = TestSupport::PrivateWindowManager::Kind::Openbox;
-    TestSupport::MainJobRig rig(
-        {.useMachineServers = false, .windowManager = windowManager, .privateSettings = true, .jack = true});
+    TestSupport::MainJobRig rig({.useMachineServers = false,
+                                 .windowManager = windowManager,
+                                 .privateSettings = true,
+                                 .jack = true,
+                                 .desktop = desktop});
     Bench::KeyEventLog keys(rig.startTarget());
     std::unique_ptr<TestSupport::StandinTarget> editor;
     X11Screen screen;
@@ -204,6 +228,8 @@ int run(const Scenario& scenario)
 
     const Run listener = measure(sender, keys, scenario.listenerMessages, 2ms, beforeEach);
     printRun("listener:", listener);
+    if (const auto late = rig.listener()->countLines("did not take the keyboard focus"))
+        std::printf("  of them dropped by the listener, the focus not there within 250 ms: %zu\n", late);
     const double goalUs = scenario.focusElsewhere ? 10000.0 : 1000.0 * (periodMs + 1.0);
     std::printf("  goal p99 <= %.0f us: %s\n", goalUs, listener.figures.p99 <= goalUs ? "met" : "NOT met");
     std::fflush(stdout);
@@ -237,9 +263,17 @@ int run(const Scenario& scenario)
 
 int main(int argc, char** argv)
 {
-    const bool focusElsewhere = argc > 1 && std::strcmp(argv[1], "--focus-elsewhere") == 0;
+    const Scenario* scenario = &kTargetFocused;
+    if (argc == 2 && std::strcmp(argv[1], "--focus-elsewhere") == 0)
+        scenario = &kFocusElsewhere;
+    else if (argc == 3 && std::strcmp(argv[1], "--desktop") == 0 && std::strcmp(argv[2], "mutter") == 0)
+        scenario = &kUnderMutter;
+    else if (argc != 1) {
+        std::fprintf(stderr, "usage: bench_end_to_end [--focus-elsewhere | --desktop mutter]\n");
+        return 2;
+    }
     try {
-        return run(focusElsewhere ? kFocusElsewhere : kTargetFocused);
+        return run(*scenario);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_end_to_end: %s\n", e.what());
         return 1;

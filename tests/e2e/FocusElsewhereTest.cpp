@@ -31,7 +31,8 @@ protected:
         : mRig({.useMachineServers = false,
                 .windowManager = GetParam(),
                 .privateSettings = true,
-                .jack = true})
+                .jack = true,
+                .desktop = nullptr})
     {
     }
 

@@ -41,7 +41,8 @@ protected:
         : mRig(MainJobRig::Options{.useMachineServers = true,
                                    .windowManager = std::nullopt,
                                    .privateSettings = true,
-                                   .jack = withJack})
+                                   .jack = withJack,
+                                   .desktop = nullptr})
     {
     }
 

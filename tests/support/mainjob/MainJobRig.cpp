@@ -89,7 +89,10 @@ MainJobRig::MainJobRig(Options options) : mOptions(options)
     }
     setenv("JACK_NO_START_SERVER", "1", 1);
 
-    if (!mOptions.useMachineServers || !displayAnswers()) {
+    if (mOptions.desktop) {
+        for (const auto& [name, value] : mOptions.desktop->clientEnvironment())
+            mDesktopEnvironment.push_back(std::make_unique<ScopedEnvironmentVariable>(name, value));
+    } else if (!mOptions.useMachineServers || !displayAnswers()) {
         mXServer = std::make_unique<PrivateXServer>();
         mStarted.push_back("Xvfb " + mXServer->display());
         if (mOptions.windowManager) {
@@ -123,6 +126,7 @@ MainJobRig::~MainJobRig()
     mJack.reset();
     mWindowManager.reset();
     mXServer.reset();
+    mDesktopEnvironment.clear();
     std::error_code ignored;
     fs::remove_all(mScratch, ignored);
 }

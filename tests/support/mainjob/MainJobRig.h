@@ -9,7 +9,9 @@
 #include "CapturedProcess.h"
 #include "JackSysexSender.h"
 #include "LoopbackVersionServer.h"
+#include "PrivateDesktop.h"
 #include "PrivateServers.h"
+#include "ScopedEnvironmentVariable.h"
 #include "StandinTarget.h"
 
 #include <chrono>
@@ -29,6 +31,9 @@ public:
         std::optional<PrivateWindowManager::Kind> windowManager;
         bool privateSettings = true; // a scratch XDG_CONFIG_HOME, and no web reads beyond loopback
         bool jack = true;            // without it no JACK server answers: MIDI is the ALSA sequencer
+        // A desktop the test started (a headless compositor): it replaces the private display and
+        // window manager, and every process the rig or the test starts gets its environment.
+        std::shared_ptr<PrivateDesktop> desktop = nullptr;
     };
 
     explicit MainJobRig(Options options);
@@ -76,6 +81,7 @@ private:
     std::unique_ptr<LoopbackProxyRoute> mWebRoute; // the listener's update check goes nowhere
     std::unique_ptr<PrivateXServer> mXServer;
     std::unique_ptr<PrivateWindowManager> mWindowManager;
+    std::vector<std::unique_ptr<ScopedEnvironmentVariable>> mDesktopEnvironment;
     std::unique_ptr<PrivateJackServer> mJack;
     std::unique_ptr<PrivateSessionBus> mBus;
     std::vector<std::string> mStarted;

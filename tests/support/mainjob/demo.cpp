@@ -85,7 +85,8 @@ int main(int argc, char** argv)
             rig = std::make_unique<MainJobRig>(MainJobRig::Options{.useMachineServers = live,
                                                                    .windowManager = std::nullopt,
                                                                    .privateSettings = true,
-                                                                   .jack = true});
+                                                                   .jack = true,
+                                                                   .desktop = nullptr});
         }
         for (const auto& server : rig->serversStarted())
             std::cout << "started " << server << "\n";
