@@ -20,8 +20,9 @@ inline Platform::PlistArray records()
     Platform::PlistArray records;
     for (std::size_t i = 0; i < kFunctionNames.size(); ++i) {
         const Platform::PlistData sysex = {0xF0, 0x7D, std::uint8_t(i + 1), 0xF7};
-        records.push_back(Platform::PlistDictionary{{ListenerPaneContract::kFunctionKey, kFunctionNames[i]},
-                                                    {ListenerPaneContract::kSysexKey, sysex}});
+        records.emplace_back(
+            Platform::PlistDictionary{{ListenerPaneContract::kFunctionKey, kFunctionNames[i]},
+                                      {ListenerPaneContract::kSysexKey, sysex}});
     }
     return records;
 }

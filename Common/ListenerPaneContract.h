@@ -5,8 +5,8 @@
 // What the listener and the settings pane agree on. Notifications travel through the distributed
 // centre addressed to the receiver's bundle identifier; the keys name values in the listener's
 // preference domain, which the pane writes and the listener reads. The learn exchange
-// (LearnProtocol.h) and the target application's keys (TargetApplications.h) build on these; the
-// pane host's identifier belongs to the platform (Platform/PreferencePane.h), which opens panes in it.
+// (LearnProtocol.h) builds on these; the pane host's identifier belongs to the platform
+// (Platform/PreferencePane.h), which opens panes in it.
 namespace ListenerPaneContract {
 
 // The pane's bundle identifier, for when the listener runs outside the pane bundle.
@@ -26,5 +26,10 @@ inline constexpr const char* kListenerQuitting = "Cuebolt listener quitting";
 inline constexpr const char* kMappingsKey = "default mappings";
 inline constexpr const char* kFunctionKey = "function";
 inline constexpr const char* kSysexKey = "sysex";
+
+// The application that receives the transport keys (TargetApplications.h says what they hold).
+inline constexpr const char* kTargetKey = "target application";
+inline constexpr const char* kOtherApplicationKey = "other application";
+inline constexpr const char* kOtherKeysKey = "other keys";
 
 } // namespace ListenerPaneContract

@@ -34,10 +34,10 @@ PlistValue loadedRecord(const PlistValue& stored, std::size_t index)
         return stored;
     }
     PlistDictionary record = *dictionary;
-    const auto* sysex = valueFor<PlistValue>(record, kSysexKey);
+    auto* sysex = valueFor<PlistValue>(record, kSysexKey);
     if (!sysex)
         return record;
-    auto* bytes = valueFor<PlistData>(record, kSysexKey);
+    auto* bytes = sysex->getIf<PlistData>();
     if (!bytes) {
         NSLog("mapping " + std::to_string(index) + " has a \"sysex\" that is " + typeName(*sysex) +
               ", not data; it will match nothing");

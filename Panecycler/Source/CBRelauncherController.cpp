@@ -59,8 +59,9 @@ void CBRelauncherController::restartCueboltPrefsPane(const void*)
     // A host whose bundle cannot be found is named as it runs.
     const auto hostPath = mServices.workspace.absolutePathForAppBundleWithIdentifier(kPaneHostBundleID);
     const std::string name = hostPath ? fs::path(*hostPath).stem().string() : nameOfRunningSystemPrefs();
-    std::string source = kQuitScriptFormat;
-    source.replace(source.find("%@"), 2, name);
+    const std::string format = kQuitScriptFormat;
+    const auto slot = format.find("%@");
+    const std::string source = format.substr(0, slot) + name + format.substr(slot + 2);
     const auto script = mServices.scripts.initWithSource(source);
     if (script->compileAndReturnError(nullptr))
         script->executeAndReturnError(nullptr);
