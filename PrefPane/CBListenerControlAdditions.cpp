@@ -226,7 +226,7 @@ void CBPreferencePane::toggleLaunchAtStartup(const QAbstractButton* sender)
                         : "it is missing from " + bundle()->bundlePath()));
             return;
         }
-        items.push_back(PlistDictionary{{"Path", *path}, {"AliasData", *alias}, {"Hide", false}});
+        items.emplace_back(PlistDictionary{{"Path", *path}, {"AliasData", *alias}, {"Hide", false}});
     } else {
         if (!stored)
             return;
