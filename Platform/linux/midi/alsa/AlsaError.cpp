@@ -8,11 +8,14 @@
 
 namespace Platform::Alsa {
 
-bool checkAlsa(int result, const char* call, const std::string& what)
+bool checkAlsa(int result, const char* call, const std::string& what, std::string_view consequence)
 {
     if (result >= 0)
         return true;
-    NSLog("ALSA sequencer: cannot " + what + " (" + call + ": " + snd_strerror(result) + ")");
+    std::string line = "cannot " + what + " (" + call + ": " + snd_strerror(result) + ")";
+    if (!consequence.empty())
+        line.append("; ").append(consequence);
+    NSLog(line);
     return false;
 }
 

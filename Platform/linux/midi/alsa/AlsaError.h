@@ -3,12 +3,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Platform::Alsa {
 
 // True when an ALSA call succeeded (a result of zero or more). Otherwise logs one line with what
-// could not be done, the call that failed and ALSA's reason:
-//   "ALSA sequencer: cannot enlarge the input pool (snd_seq_set_client_pool_input: Cannot allocate memory)"
-bool checkAlsa(int result, const char* call, const std::string& what);
+// could not be done, the call that failed, ALSA's reason and what follows, if anything:
+//   "cannot open the ALSA sequencer (snd_seq_open: No such file or directory); MIDI input is unavailable"
+bool checkAlsa(int result, const char* call, const std::string& what, std::string_view consequence = {});
 
 } // namespace Platform::Alsa

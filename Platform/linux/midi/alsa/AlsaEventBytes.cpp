@@ -37,7 +37,7 @@ std::vector<std::uint8_t> alsaEventToMIDIBytes(const snd_seq_event_t& event)
 
     snd_midi_event_t* rawParser = nullptr;
     if (!checkAlsa(snd_midi_event_new(decodeBufferBytes, &rawParser), "snd_midi_event_new",
-                   "create a MIDI event decoder"))
+                   "create an ALSA MIDI event decoder"))
         return {};
     const std::unique_ptr<snd_midi_event_t, ParserDeleter> parser(rawParser);
     snd_midi_event_no_status(parser.get(), 1);

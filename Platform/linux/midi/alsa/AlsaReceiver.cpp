@@ -117,7 +117,7 @@ void Receiver::drain()
             reportOverflow();
             continue;
         }
-        if (!checkAlsa(result, "snd_seq_event_input", "read an event"))
+        if (!checkAlsa(result, "snd_seq_event_input", "read from the ALSA sequencer"))
             break;
         if (event->dest.port == mSequencer.announcePort()) {
             if (isSetupEvent(event->type)) {

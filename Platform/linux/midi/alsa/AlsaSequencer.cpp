@@ -51,20 +51,21 @@ std::unique_ptr<Sequencer> Sequencer::open(const std::string& clientName)
     snd_lib_error_set_handler(&quietAlsaLibrary);
     snd_seq_t* seq = nullptr;
     if (!checkAlsa(snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK), "snd_seq_open",
-                   "open it; MIDI input is unavailable: load the snd-seq module or start a JACK server"))
+                   "open the ALSA sequencer",
+                   "MIDI input is unavailable: load the snd-seq module or start a JACK server"))
         return nullptr;
     snd_seq_set_client_name(seq, clientName.c_str());
     if (checkAlsa(snd_seq_set_input_buffer_size(seq, inputBufferBytes), "snd_seq_set_input_buffer_size",
-                  "enlarge the input buffer"))
+                  "enlarge the ALSA sequencer's input buffer"))
         checkAlsa(snd_seq_set_client_pool_input(seq, inputPoolCells), "snd_seq_set_client_pool_input",
-                  "enlarge the input pool");
+                  "enlarge the ALSA sequencer's input pool");
     const int announcePort =
         snd_seq_create_simple_port(seq, "Announcements", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
                                    SND_SEQ_PORT_TYPE_APPLICATION);
-    if (!checkAlsa(announcePort, "snd_seq_create_simple_port", "create the announcement port") ||
+    if (!checkAlsa(announcePort, "snd_seq_create_simple_port", "create the ALSA announcement port") ||
         !checkAlsa(
             snd_seq_connect_from(seq, announcePort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE),
-            "snd_seq_connect_from", "subscribe to System:Announce")) {
+            "snd_seq_connect_from", "subscribe to the ALSA System:Announce port")) {
         snd_seq_close(seq);
         return nullptr;
     }
@@ -95,7 +96,7 @@ std::optional<int> Sequencer::createPort(const std::string& name, unsigned capab
 {
     const int port = snd_seq_create_simple_port(
         mSeq, name.c_str(), capabilities, SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-    if (!checkAlsa(port, "snd_seq_create_simple_port", "create the port '" + name + "'"))
+    if (!checkAlsa(port, "snd_seq_create_simple_port", "create the ALSA port '" + name + "'"))
         return std::nullopt;
     return port;
 }
@@ -103,7 +104,7 @@ std::optional<int> Sequencer::createPort(const std::string& name, unsigned capab
 void Sequencer::deletePort(int port)
 {
     checkAlsa(snd_seq_delete_simple_port(mSeq, port), "snd_seq_delete_simple_port",
-              "delete port " + std::to_string(port));
+              "delete the ALSA port " + std::to_string(port));
 }
 
 std::vector<Address> Sequencer::sources() const
@@ -134,7 +135,8 @@ bool Sequencer::connect(Address source, int inputPort)
     const int result = snd_seq_connect_from(mSeq, inputPort, source.client, source.port);
     // EBUSY: already subscribed, which is what was asked for.
     return result == -EBUSY ||
-           checkAlsa(result, "snd_seq_connect_from", "connect " + addressKey(source) + " to our input port");
+           checkAlsa(result, "snd_seq_connect_from",
+                     "connect the ALSA source " + addressKey(source) + " to our input port");
 }
 
 void Sequencer::disconnect(Address source, int inputPort)
