@@ -8,12 +8,7 @@ namespace {
 
 std::optional<std::string> versionIn(const Platform::PlistDictionary& info)
 {
-    auto it = info.find("CFBundleVersion");
-    if (it == info.end())
-        return std::nullopt;
-    if (const auto* version = it->second.getIf<std::string>())
-        return *version;
-    return std::nullopt;
+    return Platform::stringFor(info, "CFBundleVersion");
 }
 
 } // namespace

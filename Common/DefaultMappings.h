@@ -2,6 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "ListenerPaneContract.h"
+
 #include "Platform/PropertyList.h"
 
 #include <array>
@@ -18,7 +20,9 @@ inline Platform::PlistArray records()
     Platform::PlistArray records;
     for (std::size_t i = 0; i < kFunctionNames.size(); ++i) {
         const Platform::PlistData sysex = {0xF0, 0x7D, std::uint8_t(i + 1), 0xF7};
-        records.push_back(Platform::PlistDictionary{{"function", kFunctionNames[i]}, {"sysex", sysex}});
+        records.emplace_back(
+            Platform::PlistDictionary{{ListenerPaneContract::kFunctionKey, kFunctionNames[i]},
+                                      {ListenerPaneContract::kSysexKey, sysex}});
     }
     return records;
 }

@@ -2,6 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "ListenerPaneContract.h"
+
 #include "Platform/PropertyList.h"
 
 #include <chrono>
@@ -17,7 +19,8 @@ namespace LearnProtocol {
 inline constexpr const char* kRequest = "Cuebolt learn request";
 inline constexpr const char* kReply = "Cuebolt learn reply";
 inline constexpr const char* kSecondsKey = "seconds";
-inline constexpr const char* kSysexKey = "sysex";
+inline constexpr const char* kSysexKey =
+    ListenerPaneContract::kSysexKey; // the bytes, as a mapping stores them
 inline constexpr std::chrono::seconds kWait{10};
 
 // The bytes a mapping stores for a received packet, as the matcher compares them (0xF7 appended

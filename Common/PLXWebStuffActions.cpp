@@ -34,13 +34,8 @@ void PLXWebStuff::gotoAppWebsite(const void* /*sender*/)
 // The loaded version of the deliverable that offers the action, not the delegate's.
 void PLXWebStuff::sendFeedback(const void* /*sender*/)
 {
-    std::string version;
-    if (mBundle) {
-        const auto& info = mBundle->infoDictionary();
-        if (auto it = info.find("CFBundleVersion"); it != info.end())
-            if (const auto* text = it->second.getIf<std::string>())
-                version = *text;
-    }
+    const std::string version =
+        mBundle ? Platform::stringFor(mBundle->infoDictionary(), "CFBundleVersion").value_or("") : "";
     const std::string mail =
         std::string("mailto:") + kFeedbackAddress + "?subject=feedback - " + kProductName + " " + version;
     // Escapes what may not stand in a URL (the spaces), and keeps the URL's own delimiters.

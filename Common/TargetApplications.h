@@ -2,6 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "ListenerPaneContract.h"
+
 #include "Platform/KeyChord.h"
 #include "Platform/PropertyList.h"
 
@@ -17,9 +19,9 @@
 //   "other keys"          for "Other": six key chords ("ctrl+l"), one per function; "" does nothing
 namespace TargetApplications {
 
-inline constexpr const char* kTargetKey = "target application";
-inline constexpr const char* kOtherApplicationKey = "other application";
-inline constexpr const char* kOtherKeysKey = "other keys";
+using ListenerPaneContract::kOtherApplicationKey;
+using ListenerPaneContract::kOtherKeysKey;
+using ListenerPaneContract::kTargetKey;
 inline constexpr const char* kGarageBand = "GarageBand";
 inline constexpr const char* kOther = "Other";
 

@@ -63,10 +63,7 @@ void fillInVersion(QTextDocument& title, const std::optional<std::string>& versi
 
 std::optional<std::string> loadedVersion(const Bundle& bundle)
 {
-    const auto& info = bundle.infoDictionary();
-    const auto it = info.find("CFBundleVersion");
-    const auto* version = it == info.end() ? nullptr : it->second.getIf<std::string>();
-    return version ? std::optional(*version) : std::nullopt;
+    return stringFor(bundle.infoDictionary(), "CFBundleVersion");
 }
 
 } // namespace

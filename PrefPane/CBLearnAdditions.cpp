@@ -75,8 +75,7 @@ void CBPreferencePane::handleLearnReply(const Notification& notification)
 {
     if (!mLearnRow)
         return; // the wait is over: the pane no longer asks
-    const auto it = notification.userInfo.find(LearnProtocol::kSysexKey);
-    const auto* bytes = it == notification.userInfo.end() ? nullptr : it->second.getIf<PlistData>();
+    const auto* bytes = valueFor<PlistData>(notification.userInfo, LearnProtocol::kSysexKey);
     if (!bytes)
         return;
     const int row = *mLearnRow;

@@ -3,7 +3,9 @@
 // The listener application inside the pane bundle: where it is, whether it runs, starting,
 // stopping and restarting it, and its login item.
 #include "CBPreferencePane.h"
+#include "ListenerPaneContract.h"
 
+#include "Platform/HomeDirectory.h"
 #include "Platform/LaunchServices.h"
 #include "Platform/Log.h"
 
@@ -14,10 +16,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
-#include <unistd.h>
 
 using namespace Platform;
 
@@ -40,29 +39,14 @@ void stopAnimation(QProgressBar* spinner)
     spinner->setRange(0, 1);
 }
 
-std::optional<std::string> homeDirectory(const std::string& user)
-{
-    if (user.empty())
-        if (const char* home = std::getenv("HOME"); home && *home)
-            return home;
-    passwd entry{};
-    passwd* found = nullptr;
-    char buffer[4096];
-    const int status = user.empty() ? getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found)
-                                    : getpwnam_r(user.c_str(), &entry, buffer, sizeof buffer, &found);
-    if (status != 0 || !found || !found->pw_dir)
-        return std::nullopt;
-    return found->pw_dir;
-}
-
 // "~" and "~/x" name the user's home, "~name/x" that user's; anything else is returned as it is.
 std::string stringByExpandingTildeInPath(const std::string& path)
 {
     if (path.empty() || path.front() != '~')
         return path;
     const auto slash = path.find('/');
-    const auto home =
-        homeDirectory(path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1));
+    const std::string user = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+    const auto home = user.empty() ? NSHomeDirectory() : NSHomeDirectoryForUser(user);
     if (!home)
         return path;
     return *home + (slash == std::string::npos ? std::string() : path.substr(slash));
@@ -71,10 +55,7 @@ std::string stringByExpandingTildeInPath(const std::string& path)
 bool belongsToListener(const PlistValue& item, const std::string& listenerPath)
 {
     const auto* entry = item.getIf<PlistDictionary>();
-    const auto path = entry ? entry->find("Path") : PlistDictionary::const_iterator();
-    if (!entry || path == entry->end())
-        return false;
-    const auto* text = path->second.getIf<std::string>();
+    const auto* text = entry ? valueFor<std::string>(*entry, "Path") : nullptr;
     return text && stringByExpandingTildeInPath(*text) == listenerPath;
 }
 
@@ -87,11 +68,9 @@ bool isSameLoginItem(const PlistValue& item, const PlistValue& other)
     if (!entry || !otherEntry)
         return item == other;
     return std::ranges::all_of(kLoginItemKeys, [&](const char* key) {
-        const auto mine = entry->find(key);
-        const auto theirs = otherEntry->find(key);
-        if (mine == entry->end() || theirs == otherEntry->end())
-            return mine == entry->end() && theirs == otherEntry->end();
-        return mine->second == theirs->second;
+        const auto* mine = valueFor<PlistValue>(*entry, key);
+        const auto* theirs = valueFor<PlistValue>(*otherEntry, key);
+        return mine && theirs ? *mine == *theirs : mine == theirs;
     });
 }
 
@@ -167,7 +146,7 @@ void CBPreferencePane::syncListenerControlUIIfListenerStatusChanged()
 
 void CBPreferencePane::broadcastListenerQuitRequest()
 {
-    mServices.distributedCenter.postNotificationName(kListenerQuitRequestNotification,
+    mServices.distributedCenter.postNotificationName(ListenerPaneContract::kQuitRequest,
                                                      bundleIdentifierOfListener(), std::nullopt, true);
 }
 
@@ -247,7 +226,7 @@ void CBPreferencePane::toggleLaunchAtStartup(const QAbstractButton* sender)
                         : "it is missing from " + bundle()->bundlePath()));
             return;
         }
-        items.push_back(PlistDictionary{{"Path", *path}, {"AliasData", *alias}, {"Hide", false}});
+        items.emplace_back(PlistDictionary{{"Path", *path}, {"AliasData", *alias}, {"Hide", false}});
     } else {
         if (!stored)
             return;

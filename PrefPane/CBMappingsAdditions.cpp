@@ -5,6 +5,7 @@
 #include "CBPreferencePane.h"
 
 #include "DefaultMappings.h"
+#include "ListenerPaneContract.h"
 #include "MappingsTableModel.h"
 
 #include "Platform/ImageRegistry.h"
@@ -15,11 +16,9 @@
 #include <utility>
 
 using namespace Platform;
+using namespace ListenerPaneContract;
 
 namespace {
-
-constexpr const char* kFunctionKey = "function";
-constexpr const char* kSysexKey = "sysex";
 
 const PlistDictionary* recordAt(const std::optional<PlistArray>& records, int row)
 {
@@ -119,14 +118,12 @@ QVariant CBPreferencePane::tableViewObjectValueForTableColumnRow(const QTableVie
     if (!record)
         return {};
     if (column == mFunctionColumn) {
-        const auto function = record->find(kFunctionKey);
-        const auto* name = function != record->end() ? function->second.getIf<std::string>() : nullptr;
+        const auto* name = valueFor<std::string>(*record, kFunctionKey);
         const auto image = name ? ImageRegistry::imageNamed(*name) : std::nullopt;
         return image ? QVariant(*image) : QVariant();
     }
     if (column == mSysexColumn) {
-        const auto sysex = record->find(kSysexKey);
-        const auto* bytes = sysex != record->end() ? sysex->second.getIf<PlistData>() : nullptr;
+        const auto* bytes = valueFor<PlistData>(*record, kSysexKey);
         if (!bytes)
             return {};
         return QByteArray(reinterpret_cast<const char*>(bytes->data()),

@@ -35,8 +35,6 @@ class CBPreferencePane : public Platform::NSPreferencePane,
                          public Platform::NSTextViewDelegate,
                          public PLXWebStuffDelegate {
 public:
-    static constexpr const char* kPrefsChangedNotification = "Cuebolt prefs changed";
-    static constexpr const char* kListenerQuitRequestNotification = "Cuebolt listener quit request";
     static constexpr const char* kListenerRunning = "Listener is running.";
     static constexpr const char* kListenerNotRunning = "Listener is not running.";
     static constexpr const char* kListenerStartingUp = "Listener is starting up.";

@@ -3,16 +3,12 @@
 // The pane's storage of the mappings, in the listener's preference domain; every write tells the
 // listener to reload.
 #include "CBPreferencePane.h"
+#include "ListenerPaneContract.h"
 
 #include "Platform/Log.h"
 
 using namespace Platform;
-
-namespace {
-
-constexpr const char* kMappingsKey = "default mappings";
-
-} // namespace
+using namespace ListenerPaneContract;
 
 std::optional<PlistValue> CBPreferencePane::prefsGetMappingsArray()
 {
@@ -40,6 +36,6 @@ void CBPreferencePane::prefsSetMappingsArray(const PlistArray& mappings)
 
 void CBPreferencePane::broadcastPrefsChange()
 {
-    mServices.distributedCenter.postNotificationName(kPrefsChangedNotification, bundleIdentifierOfListener(),
+    mServices.distributedCenter.postNotificationName(kPrefsChanged, bundleIdentifierOfListener(),
                                                      std::nullopt, true);
 }

@@ -81,8 +81,7 @@ void TargetApplicationPicker::fillRunningApplications()
 {
     std::set<QString> names;
     for (const auto& application : mWorkspace.launchedApplications()) {
-        const auto it = application.find(NSApplicationName);
-        if (const auto* name = it == application.end() ? nullptr : it->second.getIf<std::string>())
+        if (const auto* name = valueFor<std::string>(application, NSApplicationName))
             names.insert(QString::fromStdString(*name));
     }
     const QString current = mOtherApplication->currentText();

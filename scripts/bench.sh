@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the benchmark programs with the release preset and runs them one after another (about
-# three minutes, a minute of it idle), printing their figures. The full output of each, with the
+# Builds the benchmark programs with the bench preset (the release build plus the benchmarks) and
+# runs them one after another (about three minutes, a minute of it idle), printing their figures. The full output of each, with the
 # private servers' chatter, stays in <build folder>/bench-logs/.
 # With a build folder as argument, runs the programs already built there instead.
 set -euo pipefail
@@ -13,8 +13,8 @@ runs=(midi_jack_latency bench_listener_dispatch bench_end_to_end "bench_end_to_e
 if [[ $# -gt 0 ]]; then
   build="$1"
 else
-  build=build/release
-  bash scripts/build.sh release --target "${programs[@]}" >/dev/null
+  build=build/bench
+  bash scripts/build.sh bench --target "${programs[@]}" >/dev/null
 fi
 logs="$build/bench-logs"
 mkdir -p "$logs"

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-// org.freedesktop.Application at /com/apple/systempreferences: how a second start, the workspace
+// org.freedesktop.Application at Platform::kPaneHostObjectPath: how a second start, the workspace
 // and scripts reach the running host. Each request is carried out after the call is answered, so
 // a caller never waits for a pane to load.
 class ApplicationService : public QObject, protected QDBusContext {
@@ -21,8 +21,6 @@ public:
         std::function<void(const QString& panePath)> open;
         std::function<void()> quit;
     };
-
-    static constexpr const char* objectPath = "/com/apple/systempreferences";
 
     explicit ApplicationService(Handlers handlers) : mHandlers(std::move(handlers)) {}
 

@@ -5,6 +5,7 @@
 #include "ApplicationService.h"
 #include "Platform/Linux/SessionBusName.h"
 #include "Platform/Log.h"
+#include "Platform/PreferencePane.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -26,21 +27,21 @@ Registration registerHost(ApplicationService& service)
               "); this pane host runs alone and nothing can reach it");
         return Registration::NoBus;
     }
-    if (!bus.registerObject(ApplicationService::objectPath, &service, QDBusConnection::ExportAllSlots)) {
-        NSLog(std::string("cannot export the pane host at ") + ApplicationService::objectPath +
+    if (!bus.registerObject(Platform::kPaneHostObjectPath, &service, QDBusConnection::ExportAllSlots)) {
+        NSLog(std::string("cannot export the pane host at ") + Platform::kPaneHostObjectPath +
               "; this pane host runs alone and nothing can reach it");
         return Registration::NoBus;
     }
-    switch (Platform::claimSessionBusName(serviceName)) {
+    switch (Platform::claimSessionBusName(Platform::kPaneHostBundleID)) {
     case Platform::BusNameClaim::Claimed:
         return Registration::Registered;
     case Platform::BusNameClaim::HeldByAnother:
-        bus.unregisterObject(ApplicationService::objectPath);
+        bus.unregisterObject(Platform::kPaneHostObjectPath);
         return Registration::AlreadyRunning;
     case Platform::BusNameClaim::NoBus:
         break;
     }
-    bus.unregisterObject(ApplicationService::objectPath);
+    bus.unregisterObject(Platform::kPaneHostObjectPath);
     NSLog("this pane host runs alone and nothing can reach it");
     return Registration::NoBus;
 }
@@ -48,8 +49,8 @@ Registration registerHost(ApplicationService& service)
 bool forwardToRunningHost(const std::optional<std::string>& panePath)
 {
     const char* member = panePath ? "Open" : "Activate";
-    QDBusMessage call = QDBusMessage::createMethodCall(serviceName, ApplicationService::objectPath,
-                                                       "org.freedesktop.Application", member);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        Platform::kPaneHostBundleID, Platform::kPaneHostObjectPath, "org.freedesktop.Application", member);
     if (panePath)
         call << QStringList{QUrl::fromLocalFile(QString::fromStdString(*panePath)).toString()};
     call << QVariantMap();

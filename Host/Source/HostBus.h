@@ -7,10 +7,9 @@
 
 class ApplicationService;
 
-// One pane host per session: the first owns the bus name, later starts hand their request over.
+// One pane host per session: the first owns the bus name (Platform::kPaneHostBundleID), later
+// starts hand their request over.
 namespace HostBus {
-
-inline constexpr const char* serviceName = "com.apple.systempreferences";
 
 enum class Registration {
     Registered,     // this process is the host

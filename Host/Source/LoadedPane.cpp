@@ -16,9 +16,7 @@ namespace {
 
 std::optional<std::string> infoString(const Platform::Bundle& bundle, const char* key)
 {
-    const auto& info = bundle.infoDictionary();
-    const auto it = info.find(key);
-    const auto* value = it == info.end() ? nullptr : it->second.getIf<std::string>();
+    const auto* value = Platform::valueFor<std::string>(bundle.infoDictionary(), key);
     return value && !value->empty() ? std::optional(*value) : std::nullopt;
 }
 
@@ -65,7 +63,7 @@ private:
         if (!executable || executable->find('/') != std::string::npos)
             return "its Info.plist names no CFBundleExecutable inside Contents/MacOS";
 
-        const fs::path pluginPath = fs::path(bundle->bundlePath()) / "Contents" / "MacOS" / *executable;
+        const fs::path pluginPath = bundle->executablePath();
         LoadedPane::PluginHandle plugin(dlopen(pluginPath.c_str(), RTLD_NOW | RTLD_LOCAL));
         if (!plugin)
             return "cannot load its plug-in (" + std::string(dlerror()) + ")";

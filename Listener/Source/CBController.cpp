@@ -5,6 +5,7 @@
 #include "CBController.h"
 
 #include "CBBundleAdditions.h"
+#include "ListenerPaneContract.h"
 #include "PLXWebStuff.h"
 
 #include "Platform/Exception.h"
@@ -22,7 +23,7 @@ CBController::CBController(ListenerServices services) : mServices(std::move(serv
         throw Platform::NSException(kSingleInstanceMessage, kSingleInstanceMessage);
 
     mListenerBundleID = mServices.listenerBundle->bundleIdentifier();
-    mPrefPaneBundleID = bundleIdentifierOfPrefsPane().value_or(kFallbackPrefPaneBundleID);
+    mPrefPaneBundleID = bundleIdentifierOfPrefsPane().value_or(ListenerPaneContract::kPaneBundleID);
     loadFromPrefs();
     mMIDISources.reserve(32);
     mGarageBandIsRunning = garageBandIsRunning();
@@ -92,9 +93,8 @@ namespace {
 
 bool isGarageBand(const Platform::Notification& notification)
 {
-    auto it = notification.userInfo.find(Platform::NSApplicationBundleIdentifier);
-    return it != notification.userInfo.end() &&
-           it->second == Platform::PlistValue(CBController::kGarageBandBundleID);
+    return Platform::stringFor(notification.userInfo, Platform::NSApplicationBundleIdentifier) ==
+           CBController::kGarageBandBundleID;
 }
 
 } // namespace

@@ -30,7 +30,6 @@ public:
     // The chosen application other than GarageBand; none: GarageBand.
     using TargetPointer = std::shared_ptr<const TargetApplications::Target>;
 
-    static constexpr const char* kFallbackPrefPaneBundleID = "com.plexwerk.cueboltprefpane";
     static constexpr const char* kSingleInstanceMessage = "only one instannce of CBController is allowed";
     static constexpr const char* kGarageBandName = "GarageBand";
     static constexpr const char* kGarageBandBundleID = "com.apple.garageband";

@@ -25,8 +25,7 @@ std::int64_t nowTicks()
 void CBController::handleLearnRequest(const Notification& notification)
 {
     std::chrono::seconds wait = LearnProtocol::kWait;
-    const auto it = notification.userInfo.find(LearnProtocol::kSecondsKey);
-    if (const auto* seconds = it == notification.userInfo.end() ? nullptr : it->second.getIf<std::int64_t>())
+    if (const auto* seconds = valueFor<std::int64_t>(notification.userInfo, LearnProtocol::kSecondsKey))
         wait = std::chrono::seconds(std::clamp<std::int64_t>(*seconds, 0, 600));
     mLearnDeadline =
         nowTicks() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(wait).count();

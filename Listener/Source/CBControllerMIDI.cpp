@@ -3,9 +3,13 @@
 // MIDI input: the client, the virtual source and the input port; connections brought up to date on
 // every setup change; each packet matched against the mappings and dispatched to a transport action.
 #include "CBController.h"
+#include "ListenerPaneContract.h"
+
+#include "Platform/Log.h"
 
 #include <algorithm>
 #include <array>
+#include <exception>
 
 using namespace Platform;
 
@@ -28,10 +32,7 @@ bool sysexEqualsCandidate(const PlistData& sysex, std::span<const std::uint8_t> 
 const PlistData* sysexOf(const PlistValue& record)
 {
     const auto* dictionary = record.getIf<PlistDictionary>();
-    if (!dictionary)
-        return nullptr;
-    auto it = dictionary->find("sysex");
-    return it == dictionary->end() ? nullptr : it->second.getIf<PlistData>();
+    return dictionary ? valueFor<PlistData>(*dictionary, ListenerPaneContract::kSysexKey) : nullptr;
 }
 
 } // namespace
@@ -52,14 +53,20 @@ void midiNotifyProc(const MIDINotification* message, void*)
 
 OSStatus CBController::MIDISetup()
 {
-    OSStatus status = mServices.midi.MIDIClientCreate("CBMIDI", midiNotifyProc, nullptr, &mMIDIClient);
-    if (status != noErr)
-        return status;
-    // Creating the source changes the setup; the notification that follows makes the first connections.
-    status = mServices.midi.MIDISourceCreate(mMIDIClient, "Cuebolt", &mMIDIVirtualSource);
-    if (status != noErr)
-        return status;
-    return mServices.midi.MIDIInputPortCreate(mMIDIClient, "Input port", readProc, nullptr, &mMIDIInPort);
+    // A backend that cannot start its threads or allocate throws; the listener runs on without MIDI.
+    try {
+        OSStatus status = mServices.midi.MIDIClientCreate("CBMIDI", midiNotifyProc, nullptr, &mMIDIClient);
+        if (status != noErr)
+            return status;
+        // Creating the source changes the setup; the notification that follows makes the first connections.
+        status = mServices.midi.MIDISourceCreate(mMIDIClient, "Cuebolt", &mMIDIVirtualSource);
+        if (status != noErr)
+            return status;
+        return mServices.midi.MIDIInputPortCreate(mMIDIClient, "Input port", readProc, nullptr, &mMIDIInPort);
+    } catch (const std::exception& e) {
+        NSLog(std::string("MIDI input is unavailable: ") + e.what());
+        return kMIDIServerStartErr;
+    }
 }
 
 void CBController::MIDIConnectToSources()

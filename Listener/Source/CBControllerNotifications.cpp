@@ -6,6 +6,7 @@
 
 #include "CBBundleAdditions.h"
 #include "LearnProtocol.h"
+#include "ListenerPaneContract.h"
 
 #include "Platform/Log.h"
 #include "Platform/Workspace.h"
@@ -13,15 +14,9 @@
 #include <array>
 
 using namespace Platform;
+using namespace ListenerPaneContract;
 
 namespace {
-
-constexpr const char* kPrefsChanged = "Cuebolt prefs changed";
-constexpr const char* kQuitRequest = "Cuebolt listener quit request";
-constexpr const char* kVersionRequest = "CBListenerVersionRequest";
-constexpr const char* kVersionReply = "CBListenerVersionReply";
-constexpr const char* kListenerStarted = "Cuebolt listener started";
-constexpr const char* kListenerQuitting = "Cuebolt listener quitting";
 
 constexpr std::array<const char*, 4> kObservedDistributedNames = {kPrefsChanged, kQuitRequest,
                                                                   kVersionRequest, LearnProtocol::kRequest};

@@ -5,16 +5,16 @@
 #include "CBController.h"
 
 #include "DefaultMappings.h"
+#include "ListenerPaneContract.h"
 
 #include "Platform/Log.h"
 
 #include <utility>
 
 using namespace Platform;
+using namespace ListenerPaneContract;
 
 namespace {
-
-constexpr const char* kMappingsKey = "default mappings";
 
 const char* typeName(const PlistValue& value)
 {
@@ -34,12 +34,12 @@ PlistValue loadedRecord(const PlistValue& stored, std::size_t index)
         return stored;
     }
     PlistDictionary record = *dictionary;
-    auto sysex = record.find("sysex");
-    if (sysex == record.end())
+    auto* sysex = valueFor<PlistValue>(record, kSysexKey);
+    if (!sysex)
         return record;
-    auto* bytes = sysex->second.getIf<PlistData>();
+    auto* bytes = sysex->getIf<PlistData>();
     if (!bytes) {
-        NSLog("mapping " + std::to_string(index) + " has a \"sysex\" that is " + typeName(sysex->second) +
+        NSLog("mapping " + std::to_string(index) + " has a \"sysex\" that is " + typeName(*sysex) +
               ", not data; it will match nothing");
         return record;
     }

@@ -22,9 +22,7 @@ std::optional<std::string> storedString(PreferenceStore& preferences, const char
 
 std::optional<std::string> nameOf(const PlistDictionary& application)
 {
-    const auto it = application.find(NSApplicationName);
-    const auto* name = it == application.end() ? nullptr : it->second.getIf<std::string>();
-    return name ? std::optional(*name) : std::nullopt;
+    return stringFor(application, NSApplicationName);
 }
 
 bool isTarget(const Target& target, const std::string& executable)

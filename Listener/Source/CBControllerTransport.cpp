@@ -25,12 +25,9 @@ bool CBController::makeGarageBandActive()
 
 bool CBController::garageBandIsRunning()
 {
-    const PlistValue name(kGarageBandName);
-    for (const auto& application : mServices.workspace.launchedApplications()) {
-        auto it = application.find(NSApplicationName);
-        if (it != application.end() && it->second == name)
+    for (const auto& application : mServices.workspace.launchedApplications())
+        if (stringFor(application, NSApplicationName) == kGarageBandName)
             return true;
-    }
     return false;
 }
 

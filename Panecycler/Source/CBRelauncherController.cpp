@@ -2,6 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "CBRelauncherController.h"
 
+#include "Platform/PreferencePane.h"
+
 #include <filesystem>
 
 using namespace Platform;
@@ -12,9 +14,7 @@ namespace fs = std::filesystem;
 
 std::optional<std::string> bundleIdentifierIn(const PlistDictionary& description)
 {
-    const auto it = description.find(NSApplicationBundleIdentifier);
-    const auto* identifier = it == description.end() ? nullptr : it->second.getIf<std::string>();
-    return identifier ? std::optional(*identifier) : std::nullopt;
+    return stringFor(description, NSApplicationBundleIdentifier);
 }
 
 // The text after the last dot of the last path component; empty when there is none.
@@ -57,11 +57,11 @@ void CBRelauncherController::restartCueboltPrefsPane(const void*)
         return;
     }
     // A host whose bundle cannot be found is named as it runs.
-    const auto hostPath =
-        mServices.workspace.absolutePathForAppBundleWithIdentifier(kSystemPreferencesBundleID);
+    const auto hostPath = mServices.workspace.absolutePathForAppBundleWithIdentifier(kPaneHostBundleID);
     const std::string name = hostPath ? fs::path(*hostPath).stem().string() : nameOfRunningSystemPrefs();
-    std::string source = kQuitScriptFormat;
-    source.replace(source.find("%@"), 2, name);
+    const std::string format = kQuitScriptFormat;
+    const auto slot = format.find("%@");
+    const std::string source = format.substr(0, slot) + name + format.substr(slot + 2);
     const auto script = mServices.scripts.initWithSource(source);
     if (script->compileAndReturnError(nullptr))
         script->executeAndReturnError(nullptr);
@@ -75,7 +75,7 @@ bool CBRelauncherController::isSystemPrefsRunning()
 std::optional<PlistDictionary> CBRelauncherController::runningSystemPrefs()
 {
     for (PlistDictionary& application : mServices.workspace.launchedApplications())
-        if (bundleIdentifierIn(application) == kSystemPreferencesBundleID)
+        if (bundleIdentifierIn(application) == kPaneHostBundleID)
             return std::move(application);
     return std::nullopt;
 }
@@ -83,14 +83,12 @@ std::optional<PlistDictionary> CBRelauncherController::runningSystemPrefs()
 std::string CBRelauncherController::nameOfRunningSystemPrefs()
 {
     const auto application = runningSystemPrefs();
-    const auto it = application ? application->find(NSApplicationName) : PlistDictionary::const_iterator();
-    const auto* name = application && it != application->end() ? it->second.getIf<std::string>() : nullptr;
-    return name ? *name : std::string();
+    return application ? stringFor(*application, NSApplicationName).value_or("") : std::string();
 }
 
 void CBRelauncherController::handleApplicationTerminatedNotification(const Notification& notification)
 {
-    if (bundleIdentifierIn(notification.userInfo) == kSystemPreferencesBundleID)
+    if (bundleIdentifierIn(notification.userInfo) == kPaneHostBundleID)
         openCueboltPrefsPane();
 }
 

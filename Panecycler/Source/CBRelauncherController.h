@@ -22,7 +22,6 @@ struct RelauncherServices {
 // bundle that encloses Panecycler (which starts System Preferences on it) and terminates.
 class CBRelauncherController {
 public:
-    static constexpr const char* kSystemPreferencesBundleID = "com.apple.systempreferences";
     static constexpr const char* kQuitScriptFormat = "tell application \"%@\" to quit";
     static constexpr const char* kPrefPaneExtension = "prefPane";
 

@@ -18,6 +18,8 @@ OSStatus FakeMIDIServices::MIDIClientCreate(const std::string& name, MIDINotifyP
 {
     std::lock_guard lock(mMutex);
     record("ClientCreate " + name);
+    if (throwFromClientCreate)
+        std::rethrow_exception(throwFromClientCreate);
     if (failClientCreate != noErr)
         return failClientCreate;
     mClient = mNextRef++;
@@ -32,6 +34,8 @@ OSStatus FakeMIDIServices::MIDISourceCreate(MIDIClientRef client, const std::str
 {
     std::lock_guard lock(mMutex);
     record("SourceCreate " + name);
+    if (throwFromSourceCreate)
+        std::rethrow_exception(throwFromSourceCreate);
     if (failSourceCreate != noErr)
         return failSourceCreate;
     if (client != mClient || client == 0)
@@ -46,6 +50,8 @@ OSStatus FakeMIDIServices::MIDIInputPortCreate(MIDIClientRef client, const std::
 {
     std::lock_guard lock(mMutex);
     record("InputPortCreate " + portName);
+    if (throwFromPortCreate)
+        std::rethrow_exception(throwFromPortCreate);
     if (failPortCreate != noErr)
         return failPortCreate;
     if (client != mClient || client == 0)

@@ -4,6 +4,7 @@
 
 #include "Platform/MIDI.h"
 
+#include <exception>
 #include <map>
 #include <mutex>
 #include <set>
@@ -49,6 +50,10 @@ public:
     OSStatus failClientCreate = Platform::noErr;
     OSStatus failSourceCreate = Platform::noErr;
     OSStatus failPortCreate = Platform::noErr;
+    // Thrown by the matching create call, as a backend that cannot start a thread or allocate does.
+    std::exception_ptr throwFromClientCreate;
+    std::exception_ptr throwFromSourceCreate;
+    std::exception_ptr throwFromPortCreate;
     // Connecting these sources fails, as connecting to a JACK client that is not active yet does.
     std::set<Platform::MIDIEndpointRef> refuseConnection;
 

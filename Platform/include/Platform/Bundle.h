@@ -20,6 +20,8 @@ public:
     static std::shared_ptr<Bundle> mainBundle();
     // The bundle holding the code at address (dladdr): the executable's or the plug-in's bundle.
     static std::shared_ptr<Bundle> bundleContainingAddress(const void* address);
+    // The running program's executable file (/proc/self/exe); none when it cannot be read.
+    static std::optional<std::string> runningExecutablePath();
     // Looks up Contents/Resources/name.type inside the bundle directory.
     static std::optional<std::string> pathForResourceOfTypeInDirectory(const std::string& name,
                                                                        const std::string& type,
@@ -30,6 +32,8 @@ public:
     // Read at first use and kept for the life of the process; empty when missing or damaged.
     const PlistDictionary& infoDictionary() const;
     std::optional<std::string> pathForResource(const std::string& name, const std::string& type) const;
+    // Contents/MacOS/<CFBundleExecutable>, or the bundle's name without extension when none is given.
+    std::string executablePath() const;
 
     explicit Bundle(std::string path);
 

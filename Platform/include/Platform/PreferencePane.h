@@ -10,6 +10,11 @@ class QWidget;
 
 namespace Platform {
 
+// The application that shows preference panes: its bundle identifier, which is also its name on
+// the session bus, and the object path it answers org.freedesktop.Application at.
+inline constexpr const char* kPaneHostBundleID = "com.apple.systempreferences";
+inline constexpr const char* kPaneHostObjectPath = "/com/apple/systempreferences";
+
 // What the pane host offers a loaded pane.
 class PreferencePaneHost {
 public:

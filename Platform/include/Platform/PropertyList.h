@@ -9,6 +9,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -51,6 +54,28 @@ public:
 private:
     Storage mStorage;
 };
+
+// The value under `key` when it is there and a T (any value: PlistValue); none otherwise.
+template <class T> const T* valueFor(const PlistDictionary& dictionary, std::string_view key)
+{
+    const auto it = dictionary.find(std::string(key));
+    if (it == dictionary.end())
+        return nullptr;
+    if constexpr (std::is_same_v<T, PlistValue>)
+        return &it->second;
+    else
+        return it->second.getIf<T>();
+}
+template <class T> T* valueFor(PlistDictionary& dictionary, std::string_view key)
+{
+    return const_cast<T*>(valueFor<T>(std::as_const(dictionary), key));
+}
+// A copy of the string under `key`; none when absent or not a string.
+inline std::optional<std::string> stringFor(const PlistDictionary& dictionary, std::string_view key)
+{
+    const auto* text = valueFor<std::string>(dictionary, key);
+    return text ? std::optional(*text) : std::nullopt;
+}
 
 enum class PlistFormat { Xml, Binary };
 

@@ -3,6 +3,7 @@
 #include "Platform/Linux/AutostartLoginItems.h"
 
 #include "DesktopEntry.h"
+#include "Platform/Bundle.h"
 #include "Platform/Linux/FilePreferenceStore.h"
 #include "Platform/Log.h"
 #include "ReplaceFile.h"
@@ -27,12 +28,6 @@ constexpr const char* kOurPath = "X-Cuebolt-Path";
 constexpr const char* kOurAliasData = "X-Cuebolt-AliasData";
 constexpr const char* kOurHide = "X-Cuebolt-Hide";
 constexpr std::uintmax_t kLargestEntry = 64 * 1024;
-
-template <class T> const T* entryValue(const PlistDictionary& entry, const char* key)
-{
-    const auto it = entry.find(key);
-    return it == entry.end() ? nullptr : it->second.getIf<T>();
-}
 
 std::string hex(const PlistData& data)
 {
@@ -76,13 +71,7 @@ std::string executableOf(const std::string& path)
     std::error_code error;
     if (bundle.extension() != ".app" || !fs::is_directory(bundle, error))
         return path;
-    std::string name = bundle.stem().string();
-    if (const auto info = readPropertyListFile(bundle / "Contents" / "Info.plist"))
-        if (const auto* dictionary = info->getIf<PlistDictionary>())
-            if (const auto* executable = entryValue<std::string>(*dictionary, "CFBundleExecutable");
-                executable && !executable->empty())
-                name = *executable;
-    return (bundle / "Contents" / "MacOS" / name).string();
+    return Bundle(path).executablePath(); // read afresh: the bundle may have been replaced since
 }
 
 std::optional<std::string> readSmallFile(const fs::path& file)
@@ -251,7 +240,7 @@ bool AutostartLoginItems::writeList(const PlistArray& list) const
             NSLog("skipping a login item that is not a dictionary");
             continue;
         }
-        const auto* fileName = entryValue<std::string>(*entry, kFileKey);
+        const auto* fileName = valueFor<std::string>(*entry, kFileKey);
         const auto existing = fileName ? current.find(*fileName) : current.end();
         if (existing != current.end()) {
             kept.insert(existing->first);
@@ -259,7 +248,7 @@ bool AutostartLoginItems::writeList(const PlistArray& list) const
                 ok = writeEntry(existing->first, *entry) && ok;
             continue;
         }
-        const auto* path = entryValue<std::string>(*entry, kPathKey);
+        const auto* path = valueFor<std::string>(*entry, kPathKey);
         if (!path) {
             NSLog("skipping a login item without a \"Path\" string: it cannot start anything");
             continue;
@@ -285,13 +274,13 @@ bool AutostartLoginItems::writeList(const PlistArray& list) const
 
 bool AutostartLoginItems::writeEntry(const std::string& fileName, const PlistDictionary& entry) const
 {
-    const auto* path = entryValue<std::string>(entry, kPathKey);
+    const auto* path = valueFor<std::string>(entry, kPathKey);
     if (!path) {
         NSLog("cannot write the autostart entry " + fileName + ": its login item has no \"Path\" string");
         return false;
     }
-    const auto* alias = entryValue<PlistData>(entry, kAliasDataKey);
-    const auto* hide = entryValue<bool>(entry, kHideKey);
+    const auto* alias = valueFor<PlistData>(entry, kAliasDataKey);
+    const auto* hide = valueFor<bool>(entry, kHideKey);
     const std::string text = DesktopEntry::serialize({
         {"Type", "Application"},
         {"Name", fs::path(*path).stem().string()},

@@ -20,15 +20,6 @@ std::mutex gRegistryMutex;
 std::map<std::string, std::shared_ptr<Bundle>> gRegistry; // guarded by gRegistryMutex
 std::mutex gInfoMutex;                                    // guards every Bundle's first read of Info.plist
 
-std::optional<fs::path> executablePath()
-{
-    std::error_code error;
-    auto path = fs::read_symlink("/proc/self/exe", error);
-    if (error)
-        return std::nullopt;
-    return path;
-}
-
 std::shared_ptr<Bundle> bundleOfCode(const fs::path& file)
 {
     return Bundle::bundleWithPath(bundleEnclosingCode(file).value_or(file.parent_path()).string());
@@ -51,9 +42,18 @@ std::shared_ptr<Bundle> Bundle::bundleWithPath(const std::string& path)
     return bundle;
 }
 
+std::optional<std::string> Bundle::runningExecutablePath()
+{
+    std::error_code error;
+    auto path = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return std::nullopt;
+    return path.string();
+}
+
 std::shared_ptr<Bundle> Bundle::mainBundle()
 {
-    const auto executable = executablePath();
+    const auto executable = runningExecutablePath();
     if (!executable) {
         NSLog("cannot read /proc/self/exe; the running program has no main bundle");
         return nullptr;
@@ -73,7 +73,7 @@ std::shared_ptr<Bundle> Bundle::bundleContainingAddress(const void* address)
         const auto object = fs::weakly_canonical(map->l_name, error);
         return error ? nullptr : bundleOfCode(object);
     }
-    const auto executable = executablePath();
+    const auto executable = runningExecutablePath();
     return executable ? bundleOfCode(*executable) : nullptr;
 }
 
@@ -110,13 +110,14 @@ const PlistDictionary& Bundle::infoDictionary() const
 
 std::optional<std::string> Bundle::bundleIdentifier() const
 {
-    const auto& info = infoDictionary();
-    const auto it = info.find("CFBundleIdentifier");
-    if (it == info.end())
-        return std::nullopt;
-    if (auto s = it->second.getIf<std::string>())
-        return *s;
-    return std::nullopt;
+    return stringFor(infoDictionary(), "CFBundleIdentifier");
+}
+
+std::string Bundle::executablePath() const
+{
+    const fs::path path(mPath);
+    const auto* name = valueFor<std::string>(infoDictionary(), "CFBundleExecutable");
+    return (path / "Contents" / "MacOS" / (name && !name->empty() ? fs::path(*name) : path.stem())).string();
 }
 
 std::optional<std::string> Bundle::pathForResource(const std::string& name, const std::string& type) const

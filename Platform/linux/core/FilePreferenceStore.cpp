@@ -2,12 +2,11 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "Platform/Linux/FilePreferenceStore.h"
 
+#include "Platform/HomeDirectory.h"
 #include "Platform/Log.h"
 #include "PreferenceFile.h"
 
 #include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace Platform {
 namespace {
@@ -27,13 +26,8 @@ bool isValidDomain(const std::string& domain)
 
 std::string homeDirectory()
 {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    passwd entry{};
-    passwd* found = nullptr;
-    char buffer[4096];
-    if (getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
-        return found->pw_dir;
+    if (auto home = NSHomeDirectory())
+        return *home;
     NSLog("neither $HOME nor the password database names a home directory; preferences go under the current "
           "directory");
     return ".";

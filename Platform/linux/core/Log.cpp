@@ -2,6 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "Platform/Log.h"
 
+#include "ReplaceFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -33,15 +35,7 @@ std::string timestamp()
 void writeToStderr(const std::string& entry)
 {
     // One write per entry so lines from several processes sharing the stream do not interleave.
-    std::size_t done = 0;
-    while (done < entry.size()) {
-        const ssize_t n = ::write(STDERR_FILENO, entry.data() + done, entry.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        done += static_cast<std::size_t>(n);
-    }
+    writeAll(STDERR_FILENO, {reinterpret_cast<const std::uint8_t*>(entry.data()), entry.size()});
 }
 
 void writeToSystemLog(std::string_view line)

@@ -23,13 +23,7 @@ fs::path executableOf(const fs::path& app)
 {
     std::error_code error;
     const auto bundle = fs::is_directory(app, error) ? Bundle::bundleWithPath(app.string()) : nullptr;
-    if (!bundle)
-        return app;
-    const fs::path bundlePath = bundle->bundlePath();
-    const auto& info = bundle->infoDictionary();
-    const auto it = info.find("CFBundleExecutable");
-    const auto* name = it != info.end() ? it->second.getIf<std::string>() : nullptr;
-    return bundlePath / "Contents" / "MacOS" / (name && !name->empty() ? fs::path(*name) : bundlePath.stem());
+    return bundle ? fs::path(bundle->executablePath()) : app;
 }
 
 void writeErrno(int fd)

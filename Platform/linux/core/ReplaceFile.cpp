@@ -12,8 +12,6 @@
 
 namespace Platform {
 
-namespace {
-
 namespace fs = std::filesystem;
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes)
@@ -29,8 +27,6 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes)
     }
     return true;
 }
-
-} // namespace
 
 std::optional<std::string> replaceFile(const fs::path& file, const fs::path& temporary,
                                        std::span<const std::uint8_t> bytes, mode_t mode)

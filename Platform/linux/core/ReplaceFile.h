@@ -12,6 +12,9 @@
 
 namespace Platform {
 
+// Writes every byte, going on after interruptions and short writes; false on any other failure.
+bool writeAll(int fd, std::span<const std::uint8_t> bytes);
+
 // Replaces `file` so that a crash leaves its old or its new contents, never a mix or nothing: the
 // bytes go to `temporary` (in the same folder), which is flushed and renamed over the file, then
 // the folder is flushed so that the rename survives too. The caller keeps other writers off

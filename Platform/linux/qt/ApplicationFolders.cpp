@@ -2,10 +2,11 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "ApplicationFolders.h"
 
+#include "Platform/Bundle.h"
+#include "Platform/HomeDirectory.h"
 #include "Platform/PropertyList.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -23,11 +24,7 @@ std::optional<std::string> infoString(const fs::path& bundle, const std::string&
 {
     const auto info = readPropertyListFile(bundle / "Contents" / "Info.plist");
     const auto* dictionary = info ? info->getIf<PlistDictionary>() : nullptr;
-    if (!dictionary)
-        return std::nullopt;
-    const auto it = dictionary->find(key);
-    const auto* value = it == dictionary->end() ? nullptr : it->second.getIf<std::string>();
-    return value ? std::optional(*value) : std::nullopt;
+    return dictionary ? stringFor(*dictionary, key) : std::nullopt;
 }
 
 std::vector<fs::path> applicationBundlesIn(const fs::path& folder)
@@ -46,8 +43,8 @@ std::vector<fs::path> applicationBundlesIn(const fs::path& folder)
 std::vector<fs::path> standardFolders()
 {
     std::vector<fs::path> folders;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        folders.push_back(fs::path(home) / "Applications");
+    if (const auto home = NSHomeDirectory())
+        folders.push_back(fs::path(*home) / "Applications");
     folders.emplace_back("/Applications");
     folders.emplace_back("/usr/local/Applications");
     return folders;
@@ -55,10 +52,11 @@ std::vector<fs::path> standardFolders()
 
 std::vector<fs::path> foldersOfEnclosingBundles()
 {
-    std::error_code error;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
     std::vector<fs::path> folders;
-    for (fs::path p = executable.parent_path(); !error && p.has_relative_path(); p = p.parent_path())
+    const auto executable = Bundle::runningExecutablePath();
+    if (!executable)
+        return folders;
+    for (fs::path p = fs::path(*executable).parent_path(); p.has_relative_path(); p = p.parent_path())
         if (isBundleExtension(p.extension()))
             folders.push_back(p.parent_path());
     return folders;
@@ -85,12 +83,6 @@ std::optional<fs::path> findBundleWithIdentifier(const std::string& bundleIdenti
             if (infoString(bundle, "CFBundleIdentifier") == bundleIdentifier)
                 return bundle;
     return std::nullopt;
-}
-
-fs::path executableOfBundle(const fs::path& bundle)
-{
-    const std::string name = infoString(bundle, "CFBundleExecutable").value_or(bundle.stem().string());
-    return bundle / "Contents" / "MacOS" / name;
 }
 
 } // namespace Platform::ApplicationFolders

@@ -21,7 +21,5 @@ std::optional<std::filesystem::path> findBundleNamed(const std::string& name,
 std::optional<std::filesystem::path>
 findBundleWithIdentifier(const std::string& bundleIdentifier,
                          const std::vector<std::filesystem::path>& folders);
-// The bundle's executable: Contents/MacOS/<CFBundleExecutable, else the bundle's name>.
-std::filesystem::path executableOfBundle(const std::filesystem::path& bundle);
 
 } // namespace Platform::ApplicationFolders

@@ -6,6 +6,7 @@
 #include "ApplicationWatcher.h"
 #include "PaneHost.h"
 #include "Platform/Log.h"
+#include "Platform/PreferencePane.h"
 #include "RunningApplications.h"
 #include "WorkspaceNotificationCenter.h"
 
@@ -105,9 +106,9 @@ bool LinuxWorkspace::openFile(const std::string& path)
         PaneHost::openInRunningHost(file);
         return true;
     }
-    if (const auto host = absolutePathForAppBundleWithIdentifier(PaneHost::bundleIdentifier))
+    if (const auto host = absolutePathForAppBundleWithIdentifier(kPaneHostBundleID))
         return PaneHost::startHostWithPane(*host, file);
-    NSLog("cannot open " + path + ": the pane host (" + PaneHost::bundleIdentifier +
+    NSLog("cannot open " + path + ": the pane host (" + kPaneHostBundleID +
           ") neither runs nor lies in an application folder");
     return false;
 }

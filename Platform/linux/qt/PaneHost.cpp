@@ -2,8 +2,9 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "PaneHost.h"
 
-#include "ApplicationFolders.h"
+#include "Platform/Bundle.h"
 #include "Platform/Log.h"
+#include "Platform/PreferencePane.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -14,22 +15,16 @@
 
 namespace Platform::PaneHost {
 
-namespace {
-
-constexpr const char* objectPath = "/com/apple/systempreferences";
-
-} // namespace
-
 bool isOnSessionBus()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface()->isServiceRegistered(bundleIdentifier).value();
+    return bus.isConnected() && bus.interface()->isServiceRegistered(kPaneHostBundleID).value();
 }
 
 void openInRunningHost(const std::filesystem::path& pane)
 {
-    QDBusMessage open =
-        QDBusMessage::createMethodCall(bundleIdentifier, objectPath, "org.freedesktop.Application", "Open");
+    QDBusMessage open = QDBusMessage::createMethodCall(kPaneHostBundleID, kPaneHostObjectPath,
+                                                       "org.freedesktop.Application", "Open");
     open << QStringList{QUrl::fromLocalFile(QString::fromStdString(pane.string())).toString()}
          << QVariantMap();
     // Nobody waits for the answer; a failure is only worth a log line.
@@ -44,7 +39,7 @@ void openInRunningHost(const std::filesystem::path& pane)
 
 bool startHostWithPane(const std::filesystem::path& hostBundle, const std::filesystem::path& pane)
 {
-    const std::filesystem::path executable = ApplicationFolders::executableOfBundle(hostBundle);
+    const std::filesystem::path executable = Bundle(hostBundle.string()).executablePath();
     if (QProcess::startDetached(QString::fromStdString(executable.string()),
                                 {QString::fromStdString(pane.string())}))
         return true;

@@ -4,10 +4,8 @@
 
 #include <filesystem>
 
+// The running pane host (Platform/PreferencePane.h names it) as the workspace reaches it.
 namespace Platform::PaneHost {
-
-// The application that shows preference panes, on the session bus under this name.
-inline constexpr const char* bundleIdentifier = "com.apple.systempreferences";
 
 bool isOnSessionBus();
 // Asks the running host to open the pane (org.freedesktop.Application.Open); failures are logged.

@@ -40,12 +40,6 @@ bool askToQuitOverBus(const std::string& busName, std::chrono::milliseconds time
     return false;
 }
 
-template <class T> const T* valueOf(const PlistDictionary& dictionary, const char* key)
-{
-    const auto it = dictionary.find(key);
-    return it == dictionary.end() ? nullptr : it->second.getIf<T>();
-}
-
 class QuitScript : public NSAppleScript {
 public:
     QuitScript(std::string source, Workspace& workspace, std::chrono::milliseconds timeout)
@@ -71,7 +65,7 @@ public:
         bool found = false;
         std::string error;
         for (const PlistDictionary& application : mWorkspace.launchedApplications()) {
-            const auto* name = valueOf<std::string>(application, NSApplicationName);
+            const auto* name = valueFor<std::string>(application, NSApplicationName);
             if (!name || *name != mApplicationName)
                 continue;
             found = true;
@@ -84,10 +78,10 @@ public:
 private:
     bool quit(const PlistDictionary& application, std::string& error) const
     {
-        if (const auto* busName = valueOf<std::string>(application, NSApplicationBundleIdentifier))
+        if (const auto* busName = valueFor<std::string>(application, NSApplicationBundleIdentifier))
             if (askToQuitOverBus(*busName, mTimeout, error))
                 return true;
-        const auto* pid = valueOf<std::int64_t>(application, NSApplicationProcessIdentifier);
+        const auto* pid = valueFor<std::int64_t>(application, NSApplicationProcessIdentifier);
         if (pid && ::kill(static_cast<pid_t>(*pid), SIGTERM) == 0)
             return true;
         error = "cannot ask \"" + mApplicationName + "\" to quit";

@@ -49,6 +49,17 @@ std::optional<int> xtestKeyboard(Display* display)
     return found;
 }
 
+// Xlib's default handler also exits on a refused request; as with the xcb connections elsewhere, a
+// refused request is only worth a log line.
+int logRefusedRequest(Display* display, XErrorEvent* error)
+{
+    char reason[128];
+    XGetErrorText(display, error->error_code, reason, sizeof reason);
+    NSLog("the X server refused a key event request (opcode " + std::to_string(error->request_code) + "." +
+          std::to_string(error->minor_code) + "): " + reason);
+    return 0;
+}
+
 } // namespace
 
 void XTestKeyEventPoster::DisplayCloser::operator()(_XDisplay* display) const
@@ -79,6 +90,7 @@ XTestKeyEventPoster::XTestKeyEventPoster() : mDisplay(XOpenDisplay(nullptr))
               "'); key events will not be posted");
         return;
     }
+    XSetErrorHandler(&logRefusedRequest);
     XSetIOErrorHandler(&ignoreIOError);
     XSetIOErrorExitHandler(mDisplay.get(), &keepRunningAfterIOError, nullptr);
     int eventBase, errorBase, major, minor;

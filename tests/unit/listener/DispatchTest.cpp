@@ -124,7 +124,7 @@ PlistArray numbered(std::initializer_list<std::uint8_t> functionBytes)
 {
     PlistArray list;
     for (auto b : functionBytes)
-        list.push_back(mappingRecord("any", {0xF0, 0x7D, b, 0xF7}));
+        list.emplace_back(mappingRecord("any", {0xF0, 0x7D, b, 0xF7}));
     return list;
 }
 

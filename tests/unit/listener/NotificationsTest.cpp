@@ -4,7 +4,11 @@
 
 #include "DefaultMappings.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <new>
 #include <set>
+#include <system_error>
 
 using namespace Platform;
 
@@ -186,5 +190,45 @@ INSTANTIATE_TEST_SUITE_P(Setup, MIDIFailureTest,
                                                            {"ClientCreate CBMIDI", "SourceCreate Cuebolt",
                                                             "InputPortCreate Input port"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct MIDIExceptionCase {
+    const char* name;
+    std::exception_ptr Doubles::FakeMIDIServices::*thrower;
+    std::exception_ptr exception;
+    const char* logged;
+    friend void PrintTo(const MIDIExceptionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MIDIExceptionTest : public ListenerTest, public ::testing::WithParamInterface<MIDIExceptionCase> {};
+
+TEST_P(MIDIExceptionTest, AThrowingBackendIsLoggedAndTheListenerRunsOnWithoutMIDI)
+{
+    mMIDI.*(GetParam().thrower) = GetParam().exception;
+    auto controller = makeController();
+    ASSERT_NO_THROW(controller->awakeFromNib());
+    const auto lines = mLog.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), GetParam().logged), lines.end());
+    // Its notifications were registered all the same: the pane's change is heard.
+    mDistributed.postNotificationName("Cuebolt prefs changed", kListenerID, std::nullopt, true);
+    EXPECT_EQ(mLog.lines().back().rfind("{function", 0), 0u);
+    controller.reset();
+    EXPECT_FALSE(mMIDI.clientAlive()) << "a client made before the throw is disposed of";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setup, MIDIExceptionTest,
+    ::testing::Values(
+        MIDIExceptionCase{
+            "ClientThreadRefused", &Doubles::FakeMIDIServices::throwFromClientCreate,
+            std::make_exception_ptr(std::system_error(EAGAIN, std::generic_category(), "thread")),
+            "MIDI input is unavailable: thread: Resource temporarily unavailable"},
+        MIDIExceptionCase{"SourceOutOfMemory", &Doubles::FakeMIDIServices::throwFromSourceCreate,
+                          std::make_exception_ptr(std::bad_alloc()),
+                          "MIDI input is unavailable: std::bad_alloc"},
+        MIDIExceptionCase{
+            "PortThreadRefused", &Doubles::FakeMIDIServices::throwFromPortCreate,
+            std::make_exception_ptr(std::system_error(EAGAIN, std::generic_category(), "thread")),
+            "MIDI input is unavailable: thread: Resource temporarily unavailable"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

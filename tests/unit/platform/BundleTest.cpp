@@ -96,6 +96,32 @@ TEST(Bundle, OnlyDirectoriesAreBundles)
     EXPECT_FALSE(Bundle::bundleWithPath((dir.path() / "missing").string()));
 }
 
+struct ExecutableCase {
+    const char* name;
+    Platform::PlistDictionary info;
+    const char* expected; // relative to the bundle
+    friend void PrintTo(const ExecutableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BundleExecutableTest : public ::testing::TestWithParam<ExecutableCase> {};
+
+TEST_P(BundleExecutableTest, IsNamedByTheInformationElseByTheBundle)
+{
+    TemporaryDirectory dir;
+    const fs::path bundle = dir.path() / "Tool.app";
+    PlatformTest::writeInfoPlist(bundle, GetParam().info);
+    EXPECT_EQ(Bundle(bundle.string()).executablePath(), (bundle / GetParam().expected).string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, BundleExecutableTest,
+    ::testing::Values(
+        ExecutableCase{"Given", {{"CFBundleExecutable", "tool-bin"}}, "Contents/MacOS/tool-bin"},
+        ExecutableCase{"Absent", {}, "Contents/MacOS/Tool"},
+        ExecutableCase{"Empty", {{"CFBundleExecutable", ""}}, "Contents/MacOS/Tool"},
+        ExecutableCase{"NotAString", {{"CFBundleExecutable", 3}}, "Contents/MacOS/Tool"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Bundle, FindsResources)
 {
     TemporaryDirectory dir;

@@ -64,7 +64,7 @@ TEST_F(MappingsTableTest, FirstOpeningStoresTheDefaultsAndShowsThem)
 TEST_F(MappingsTableTest, StoredMappingsAreShownAsStoredWithoutWriting)
 {
     PlistArray records = mappingsWithMessage(1, {0xF0, 0x01});
-    records.push_back(PlistDictionary{{"function", "transport-rec"}}); // a seventh record, no message
+    records.emplace_back(PlistDictionary{{"function", "transport-rec"}}); // a seventh record, no message
     mMemoryPreferences.storeOnDisk(kMappingsKey, records, kListenerID);
 
     openPane();

@@ -3,6 +3,7 @@
 #include "alsa/AlsaEventBytes.h"
 
 #include "Platform/Log.h"
+#include "alsa/AlsaError.h"
 
 #include <memory>
 #include <string>
@@ -35,10 +36,9 @@ std::vector<std::uint8_t> alsaEventToMIDIBytes(const snd_seq_event_t& event)
         return sysexBytes(event);
 
     snd_midi_event_t* rawParser = nullptr;
-    if (const int error = snd_midi_event_new(decodeBufferBytes, &rawParser); error < 0) {
-        NSLog(std::string("cannot create an ALSA MIDI event decoder: ") + snd_strerror(error));
+    if (!checkAlsa(snd_midi_event_new(decodeBufferBytes, &rawParser), "snd_midi_event_new",
+                   "create an ALSA MIDI event decoder"))
         return {};
-    }
     const std::unique_ptr<snd_midi_event_t, ParserDeleter> parser(rawParser);
     snd_midi_event_no_status(parser.get(), 1);
 

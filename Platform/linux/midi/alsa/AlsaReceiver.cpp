@@ -3,6 +3,7 @@
 #include "alsa/AlsaReceiver.h"
 
 #include "Platform/Log.h"
+#include "alsa/AlsaError.h"
 #include "alsa/AlsaEventBytes.h"
 #include "common/ReceiveThreadPriority.h"
 
@@ -116,10 +117,8 @@ void Receiver::drain()
             reportOverflow();
             continue;
         }
-        if (result < 0) {
-            NSLog(std::string("cannot read from the ALSA sequencer: ") + snd_strerror(result));
+        if (!checkAlsa(result, "snd_seq_event_input", "read from the ALSA sequencer"))
             break;
-        }
         if (event->dest.port == mSequencer.announcePort()) {
             if (isSetupEvent(event->type)) {
                 mSourceWatch.note(*event);

@@ -2,7 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "alsa/AlsaSequencer.h"
 
-#include "Platform/Log.h"
+#include "alsa/AlsaError.h"
 
 #include <cerrno>
 #include <charconv>
@@ -25,15 +25,6 @@ constexpr std::size_t inputBufferBytes = (inputPoolCells + 1) * sizeof(snd_seq_e
 
 // alsa-lib prints lines of its own to stderr (where no sequencer exists, say); ours say what counts.
 void quietAlsaLibrary(const char*, int, const char*, int, const char*, ...) {}
-
-// One line naming the call that failed and ALSA's reason; true when it succeeded.
-bool succeeded(int result, const std::string& what)
-{
-    if (result >= 0)
-        return true;
-    NSLog("ALSA sequencer: cannot " + what + ": " + snd_strerror(result));
-    return false;
-}
 
 } // namespace
 
@@ -59,21 +50,22 @@ std::unique_ptr<Sequencer> Sequencer::open(const std::string& clientName)
 {
     snd_lib_error_set_handler(&quietAlsaLibrary);
     snd_seq_t* seq = nullptr;
-    if (const int error = snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK); error < 0) {
-        NSLog(std::string("cannot open the ALSA sequencer (") + snd_strerror(error) +
-              "); MIDI input is unavailable: load the snd-seq module or start a JACK server");
+    if (!checkAlsa(snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK), "snd_seq_open",
+                   "open the ALSA sequencer",
+                   "MIDI input is unavailable: load the snd-seq module or start a JACK server"))
         return nullptr;
-    }
     snd_seq_set_client_name(seq, clientName.c_str());
-    if (succeeded(snd_seq_set_input_buffer_size(seq, inputBufferBytes), "enlarge the input buffer"))
-        succeeded(snd_seq_set_client_pool_input(seq, inputPoolCells), "enlarge the input pool");
+    if (checkAlsa(snd_seq_set_input_buffer_size(seq, inputBufferBytes), "snd_seq_set_input_buffer_size",
+                  "enlarge the ALSA sequencer's input buffer"))
+        checkAlsa(snd_seq_set_client_pool_input(seq, inputPoolCells), "snd_seq_set_client_pool_input",
+                  "enlarge the ALSA sequencer's input pool");
     const int announcePort =
         snd_seq_create_simple_port(seq, "Announcements", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
                                    SND_SEQ_PORT_TYPE_APPLICATION);
-    if (!succeeded(announcePort, "create the announcement port") ||
-        !succeeded(
+    if (!checkAlsa(announcePort, "snd_seq_create_simple_port", "create the ALSA announcement port") ||
+        !checkAlsa(
             snd_seq_connect_from(seq, announcePort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE),
-            "subscribe to System:Announce")) {
+            "snd_seq_connect_from", "subscribe to the ALSA System:Announce port")) {
         snd_seq_close(seq);
         return nullptr;
     }
@@ -104,14 +96,15 @@ std::optional<int> Sequencer::createPort(const std::string& name, unsigned capab
 {
     const int port = snd_seq_create_simple_port(
         mSeq, name.c_str(), capabilities, SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-    if (!succeeded(port, "create the port '" + name + "'"))
+    if (!checkAlsa(port, "snd_seq_create_simple_port", "create the ALSA port '" + name + "'"))
         return std::nullopt;
     return port;
 }
 
 void Sequencer::deletePort(int port)
 {
-    succeeded(snd_seq_delete_simple_port(mSeq, port), "delete port " + std::to_string(port));
+    checkAlsa(snd_seq_delete_simple_port(mSeq, port), "snd_seq_delete_simple_port",
+              "delete the ALSA port " + std::to_string(port));
 }
 
 std::vector<Address> Sequencer::sources() const
@@ -141,7 +134,9 @@ bool Sequencer::connect(Address source, int inputPort)
 {
     const int result = snd_seq_connect_from(mSeq, inputPort, source.client, source.port);
     // EBUSY: already subscribed, which is what was asked for.
-    return result == -EBUSY || succeeded(result, "connect " + addressKey(source) + " to our input port");
+    return result == -EBUSY ||
+           checkAlsa(result, "snd_seq_connect_from",
+                     "connect the ALSA source " + addressKey(source) + " to our input port");
 }
 
 void Sequencer::disconnect(Address source, int inputPort)

@@ -4,6 +4,7 @@
 
 #include "Platform/Log.h"
 #include "jack/JackEventQueue.h"
+#include "jack/JackStatus.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -33,7 +34,7 @@ std::unique_ptr<Client> Client::open(const std::string& clientName, EventQueue& 
     jack_status_t status{};
     jack_client_t* client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
     if (client == nullptr) {
-        NSLog("cannot reach the JACK server '" + serverName() + "' (status " + std::to_string(status) + ")");
+        NSLog("cannot reach the JACK server '" + serverName() + "' (" + describeStatus(status) + ")");
         return nullptr;
     }
     return std::unique_ptr<Client>(new Client(client, queue));
@@ -120,8 +121,8 @@ bool Client::connectToInput(const std::string& source)
     const int result = jack_connect(mClient, source.c_str(), jack_port_name(input));
     if (result == 0 || result == EEXIST)
         return true;
-    NSLog("cannot connect the JACK port '" + source + "' to '" + jack_port_name(input) + "' (error " +
-          std::to_string(result) + ")");
+    NSLog("cannot connect the JACK port '" + source + "' to '" + jack_port_name(input) +
+          "' (jack_connect: " + std::strerror(result) + ")");
     return false;
 }
 

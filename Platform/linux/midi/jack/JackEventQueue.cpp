@@ -55,6 +55,10 @@ bool EventQueue::wait()
                   "); MIDI input has stopped");
             return false;
         }
+        if ((fds[0].revents | fds[1].revents) & (POLLERR | POLLNVAL)) {
+            NSLog("the JACK MIDI event queue's descriptors reported an error; MIDI input has stopped");
+            return false;
+        }
         if (fds[0].revents & POLLIN) {
             mWakeup.consume();
             return !mStopped.load();
