@@ -73,14 +73,6 @@ std::string readReadyLine(const std::string& fifo, CapturedProcess& sway)
     return text.substr(0, text.find('\n'));
 }
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += "\n  " + line;
-    return text;
-}
-
 } // namespace
 
 // A user of its own, so that nothing of this machine's users is touched.
@@ -156,7 +148,7 @@ HeadlessSway::HeadlessSway(const Options& options) : mUser(std::make_unique<Thro
     std::istringstream line(readReadyLine(ready, *mSway));
     line >> mWaylandDisplay >> mDisplay >> mIpcSocket;
     if (mIpcSocket.empty())
-        throw std::runtime_error("sway did not start with XWayland:" + joined(mSway->lines()));
+        throw std::runtime_error("sway did not start with XWayland:\n" + log());
 }
 
 HeadlessSway::~HeadlessSway()
@@ -183,6 +175,14 @@ bool HeadlessSway::screenshot(const std::string& path) const
 {
     return runToEnd({"env", "WAYLAND_DISPLAY=" + mWaylandDisplay,
                      "XDG_RUNTIME_DIR=" + mRuntimeDirectory.path().string(), "grim", path});
+}
+
+std::string HeadlessSway::log() const
+{
+    std::string text;
+    for (const auto& line : mSway->lines())
+        text += line + "\n";
+    return text;
 }
 
 } // namespace TestSupport

@@ -35,6 +35,8 @@ public:
     bool command(const std::string& text) const;
     // Writes a PNG of the screen (grim); true when it did.
     bool screenshot(const std::string& path) const;
+    // sway's log (stdout and stderr) as one text, to print when a test fails.
+    std::string log() const;
 
 private:
     class ThrowawayUser;
