@@ -202,6 +202,32 @@ std::vector<std::uint8_t> functionMessage(int function)
     return {0xF0, 0x7D, std::uint8_t(function + 1), 0xF7};
 }
 
+// The listener's keymap German: its virtual keyboard is the seat's keyboard, whose keymap sway
+// hands to XWayland's own keyboard, while XTest's keyboard keeps XWayland's start-up keymap.
+class SwayGermanLayoutTest : public SwayTest {
+protected:
+    SwayGermanLayoutTest() : mLayout("XKB_DEFAULT_LAYOUT", std::string("de")) {}
+    ScopedEnvironmentVariable mLayout;
+};
+
+// GarageBand's go-to-start is Z (where Y is on a US layout), its cycle C and its record R.
+TEST_F(SwayGermanLayoutTest, GarageBandsLettersArriveAsTheLetters)
+{
+    for (const auto& [function, keysym] :
+         std::vector<std::pair<int, std::string>>{{0, "z"}, {4, "c"}, {5, "r"}}) {
+        ASSERT_TRUE(swayFocus(*mDesktop, kEditorTitle));
+        ASSERT_TRUE(losesFocus(mScreen, mGarageBandWindow));
+        mRig.sender().send({functionMessage(function)});
+        const auto event = mRig.nextKeyEvent();
+        ASSERT_TRUE(event) << "function " << function << ": GarageBand received nothing; listener said "
+                           << listenerSaid();
+        EXPECT_TRUE(isKeyPress(*event)) << *event;
+        EXPECT_NE(event->find(" keysym=" + keysym + " "), std::string::npos)
+            << "function " << function << ": " << *event;
+        ASSERT_TRUE(mRig.nextKeyEvent()) << "no release";
+    }
+}
+
 // wev, a native Wayland window, chosen as the target application by its executable name, with a
 // key per function, letters among them; an X11 editor has the focus before each press. The
 // listener's virtual keyboard takes xkbcommon's default keymap, which XKB_DEFAULT_LAYOUT sets.
@@ -225,12 +251,13 @@ protected:
         store.CFPreferencesSetValue(kTargetKey, std::string(kOther), listener);
         store.CFPreferencesSetValue(kOtherApplicationKey, std::string("wev"), listener);
         store.CFPreferencesSetValue(
-            kOtherKeysKey, Platform::PlistArray{"Home", "shift+Left", "space", "Right", "z", "shift+y"}, listener);
+            kOtherKeysKey, Platform::PlistArray{"Home", "shift+Left", "space", "Right", "z", "shift+y"},
+            listener);
         store.CFPreferencesSynchronize(listener);
 
-        mWev = std::make_unique<CapturedProcess>(std::vector<std::string>{
-            "stdbuf", "-oL", "wev", "-f", "wl_keyboard:key", "-f", "wl_keyboard:modifiers", "-f",
-            "xdg_toplevel:configure"});
+        mWev = std::make_unique<CapturedProcess>(
+            std::vector<std::string>{"stdbuf", "-oL", "wev", "-f", "wl_keyboard:key", "-f",
+                                     "wl_keyboard:modifiers", "-f", "xdg_toplevel:configure"});
         ASSERT_TRUE(mWev->waitForLine("xdg_toplevel", 10s));
         mEditor = std::make_unique<StandinTarget>(StandinTarget::builtPath(),
                                                   std::vector<std::string>{"--title", kEditorTitle});
@@ -256,8 +283,8 @@ TEST_P(SwayNativeTargetTest, EachFunctionTypesItsKeyIntoTheNativeWindow)
         const char* keysym;
         bool shift;
     };
-    const std::vector<Typed> typed = {{"Home", false}, {"Left", true}, {"space", false},
-                                      {"Right", false}, {"z", false},  {"Y", true}};
+    const std::vector<Typed> typed = {{"Home", false},  {"Left", true}, {"space", false},
+                                      {"Right", false}, {"z", false},   {"Y", true}};
     std::size_t from = mWev->lines().size();
     for (int function = 0; function < 6; ++function) {
         ASSERT_TRUE(swayFocus(*mSway, kEditorTitle));
