@@ -123,12 +123,6 @@ using MutterTest = WaylandDesktopTest<HeadlessMutter>;
 using WestonTest = WaylandDesktopTest<HeadlessWeston>;
 using SwayTest = WaylandDesktopTest<HeadlessSway>; // sway's default: `focus_on_window_activation urgent`
 
-// Gives the window of that title the focus, as a click into it would.
-bool swayFocus(const HeadlessSway& sway, const std::string& title)
-{
-    return sway.command("[title=\"^" + title + "$\"] focus");
-}
-
 TEST_F(MutterTest, TheStartUpLineNamesMutterAndTheXWaylandPath)
 {
     EXPECT_EQ(startUpLine().find("desktop: Wayland (mutter, pid "), 0u) << listenerSaid();
@@ -193,7 +187,7 @@ TEST_F(SwayTest, TheStartUpLineNamesSwayAndTheForeignToplevelPath)
 // is what brings GarageBand forward.
 TEST_F(SwayTest, EveryPressReachesGarageBandWithAnX11WindowFocused)
 {
-    expectEveryPressAtGarageBand([this] { ASSERT_TRUE(swayFocus(*mDesktop, kEditorTitle)); });
+    expectEveryPressAtGarageBand([this] { ASSERT_TRUE(mDesktop->focusWindowTitled(kEditorTitle)); });
     EXPECT_EQ(mRig.listener()->countLines("did not take the keyboard focus"), 0u) << listenerSaid();
 }
 
@@ -215,7 +209,7 @@ TEST_F(SwayGermanLayoutTest, GarageBandsLettersArriveAsTheLetters)
 {
     for (const auto& [function, keysym] :
          std::vector<std::pair<int, std::string>>{{0, "z"}, {4, "c"}, {5, "r"}}) {
-        ASSERT_TRUE(swayFocus(*mDesktop, kEditorTitle));
+        ASSERT_TRUE(mDesktop->focusWindowTitled(kEditorTitle));
         ASSERT_TRUE(losesFocus(mScreen, mGarageBandWindow));
         mRig.sender().send({functionMessage(function)});
         const auto event = mRig.nextKeyEvent();
@@ -287,7 +281,7 @@ TEST_P(SwayNativeTargetTest, EachFunctionTypesItsKeyIntoTheNativeWindow)
                                       {"Right", false}, {"z", false},   {"Y", true}};
     std::size_t from = mWev->lines().size();
     for (int function = 0; function < 6; ++function) {
-        ASSERT_TRUE(swayFocus(*mSway, kEditorTitle));
+        ASSERT_TRUE(mSway->focusWindowTitled(kEditorTitle));
         mRig.sender().send({functionMessage(function)});
         const auto press = wevTyped(*mWev, typed[function].keysym, from);
         ASSERT_TRUE(press) << "function " << function << ": wev did not get " << typed[function].keysym

@@ -171,6 +171,11 @@ bool HeadlessSway::command(const std::string& text) const
     return runToEnd({"swaymsg", "-s", mIpcSocket, text});
 }
 
+bool HeadlessSway::focusWindowTitled(const std::string& title) const
+{
+    return command("[title=\"^" + title + "$\"] focus");
+}
+
 bool HeadlessSway::screenshot(const std::string& path) const
 {
     return runToEnd({"env", "WAYLAND_DISPLAY=" + mWaylandDisplay,

@@ -31,8 +31,10 @@ public:
     std::map<std::string, std::string> clientEnvironment() const override;
     std::string name() const override { return "sway"; }
 
-    // Runs a sway command ("[title=\"^Other$\"] focus"); true when sway carried it out.
+    // Runs a sway command ("fullscreen enable"); true when sway carried it out.
     bool command(const std::string& text) const;
+    // Gives the window of that title the focus, as a click into it would; true when sway did.
+    bool focusWindowTitled(const std::string& title) const;
     // Writes a PNG of the screen (grim); true when it did.
     bool screenshot(const std::string& path) const;
     // sway's log (stdout and stderr) as one text, to print when a test fails.

@@ -61,7 +61,7 @@ public:
     // Gives the window titled "Other" the focus, as a click into it would, and waits for it.
     bool focusOther(X11Screen& screen, X11Screen::Window other)
     {
-        return sway.command("[title=\"^Other$\"] focus") &&
+        return sway.focusWindowTitled("Other") &&
                X11Test::waitUntil([&] { return screen.holdsInputFocus(other); });
     }
 
