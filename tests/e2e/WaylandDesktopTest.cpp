@@ -207,6 +207,14 @@ protected:
 // GarageBand's go-to-start is Z (where Y is on a US layout), its cycle C and its record R.
 TEST_F(SwayGermanLayoutTest, GarageBandsLettersArriveAsTheLetters)
 {
+    // XWayland's keyboard takes the German keymap once an X window has the focus (z on the key of
+    // the US y, X key code 29): the presses come when it and XTest's keyboard differ.
+    constexpr int kGermanZ = 29;
+    ASSERT_TRUE(mDesktop->focusWindowTitled(kEditorTitle));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (xKeyCodeOf(XK_z) != kGermanZ && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(xKeyCodeOf(XK_z), kGermanZ) << "XWayland's keyboard did not take the German keymap";
     for (const auto& [function, keysym] :
          std::vector<std::pair<int, std::string>>{{0, "z"}, {4, "c"}, {5, "r"}}) {
         ASSERT_TRUE(mDesktop->focusWindowTitled(kEditorTitle));
