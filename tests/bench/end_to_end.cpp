@@ -15,7 +15,7 @@
 //                                       X11 windows on its XWayland
 //   bench_end_to_end --desktop sway     the same under headless sway (its default
 //                                       `focus_on_window_activation urgent`); xdotool without
-//                                       --sync, which would wait for a focus that never comes
+//                                       --sync, which waits until the window is active
 
 #include "BenchReport.h"
 #include "HeadlessMutter.h"
