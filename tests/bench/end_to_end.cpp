@@ -13,15 +13,20 @@
 //                                       --sync key space`
 //   bench_end_to_end --desktop mutter   the same under headless mutter, GarageBand and the editor
 //                                       X11 windows on its XWayland
+//   bench_end_to_end --desktop sway     the same under headless sway (its default
+//                                       `focus_on_window_activation urgent`); xdotool without
+//                                       --sync, which waits until the window is active
 
 #include "BenchReport.h"
 #include "HeadlessMutter.h"
+#include "HeadlessSway.h"
 #include "KeyEventLog.h"
 #include "MainJobRig.h"
 #include "X11Screen.h"
 
 #include <jack/jack.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -157,7 +162,7 @@ void printRun(const char* name, const Run& run)
 // What differs between the scenarios.
 struct Scenario {
     bool focusElsewhere;
-    bool underMutter; // else Xvfb, with openbox when the focus is elsewhere
+    const char* desktop; // "mutter" or "sway"; none: Xvfb, with openbox when the focus is elsewhere
     const char* title;
     int listenerMessages;
     int pipelineMessages;
@@ -165,14 +170,14 @@ struct Scenario {
 };
 
 const Scenario kTargetFocused{false,
-                              false,
+                              nullptr,
                               "bench_end_to_end: sender's JACK cycle start -> stand-in KeyPress",
                               kListenerMessages,
                               kPipelineMessages,
                               "key space"};
 const Scenario kFocusElsewhere{
     true,
-    false,
+    nullptr,
     "bench_end_to_end --focus-elsewhere: under openbox, an editor focused before each "
     "message; sender's JACK cycle start -> stand-in KeyPress",
     kFocusElsewhereMessages,
@@ -180,20 +185,33 @@ const Scenario kFocusElsewhere{
     "search --name '^GarageBand$' windowactivate --sync key space"};
 const Scenario kUnderMutter{
     true,
-    true,
+    "mutter",
     "bench_end_to_end --desktop mutter: under headless mutter, an editor focused before each message "
     "(both X11 windows on XWayland); sender's JACK cycle start -> stand-in KeyPress",
     kFocusElsewhereMessages,
     kFocusElsewherePipelineMessages,
     "search --name '^GarageBand$' windowactivate --sync key space"};
+const Scenario kUnderSway{
+    true,
+    "sway",
+    "bench_end_to_end --desktop sway: under headless sway (focus_on_window_activation urgent), an editor "
+    "focused before each message (both X11 windows on XWayland); sender's JACK cycle start -> stand-in "
+    "KeyPress",
+    kFocusElsewhereMessages,
+    kFocusElsewherePipelineMessages,
+    "search --name '^GarageBand$' windowactivate key space"};
+const std::vector<const Scenario*> kDesktopScenarios{&kUnderMutter, &kUnderSway};
 
 int run(const Scenario& scenario)
 {
     Bench::printHeader(scenario.title);
     std::optional<TestSupport::PrivateWindowManager::Kind> windowManager;
     std::shared_ptr<PrivateDesktop> desktop;
-    if (scenario.underMutter)
+    std::shared_ptr<TestSupport::HeadlessSway> sway;
+    if (scenario.desktop && std::strcmp(scenario.desktop, "mutter") == 0)
         desktop = std::make_shared<TestSupport::HeadlessMutter>();
+    else if (scenario.desktop)
+        desktop = sway = std::make_shared<TestSupport::HeadlessSway>();
     else if (scenario.focusElsewhere)
         windowManager = TestSupport::PrivateWindowManager::Kind::Openbox;
     TestSupport::MainJobRig rig({.useMachineServers = false,
@@ -211,8 +229,12 @@ int run(const Scenario& scenario)
         const auto editorWindow = screen.viewableWindowTitled("Text Editor");
         if (!editorWindow)
             throw std::runtime_error("the editor window did not show");
-        beforeEach = [&screen, window = *editorWindow] {
-            if (!screen.giveInputFocus(window))
+        // sway gives X windows the focus itself: the editor is clicked into, as it were.
+        beforeEach = [&screen, sway, window = *editorWindow] {
+            const bool focused =
+                sway ? sway->focusWindowTitled("Text Editor") && screen.waitForInputFocus(window)
+                     : screen.giveInputFocus(window);
+            if (!focused)
                 throw std::runtime_error("the editor did not take the focus");
         };
     }
@@ -266,10 +288,15 @@ int main(int argc, char** argv)
     const Scenario* scenario = &kTargetFocused;
     if (argc == 2 && std::strcmp(argv[1], "--focus-elsewhere") == 0)
         scenario = &kFocusElsewhere;
-    else if (argc == 3 && std::strcmp(argv[1], "--desktop") == 0 && std::strcmp(argv[2], "mutter") == 0)
-        scenario = &kUnderMutter;
-    else if (argc != 1) {
-        std::fprintf(stderr, "usage: bench_end_to_end [--focus-elsewhere | --desktop mutter]\n");
+    else if (argc == 3 && std::strcmp(argv[1], "--desktop") == 0) {
+        const auto named =
+            std::find_if(kDesktopScenarios.begin(), kDesktopScenarios.end(),
+                         [&](const Scenario* s) { return std::strcmp(s->desktop, argv[2]) == 0; });
+        scenario = named == kDesktopScenarios.end() ? nullptr : *named;
+    } else if (argc != 1)
+        scenario = nullptr;
+    if (!scenario) {
+        std::fprintf(stderr, "usage: bench_end_to_end [--focus-elsewhere | --desktop mutter|sway]\n");
         return 2;
     }
     try {

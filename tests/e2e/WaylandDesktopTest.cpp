@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
 // The main job on Wayland desktops, each a headless compositor started by the test, with GarageBand
-// an X11 application under XWayland.
+// an X11 application under XWayland, and under sway a native Wayland window as the target too.
 #include "HeadlessMutter.h"
+#include "HeadlessSway.h"
 #include "HeadlessWeston.h"
 #include "LiveKeymap.h"
 #include "MainJobRig.h"
 #include "RawKeyWatch.h"
+#include "WevKeys.h"
 #include "X11Screen.h"
+
+#include "TargetApplications.h"
+
+#include "Platform/Linux/FilePreferenceStore.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +121,7 @@ protected:
 
 using MutterTest = WaylandDesktopTest<HeadlessMutter>;
 using WestonTest = WaylandDesktopTest<HeadlessWeston>;
+using SwayTest = WaylandDesktopTest<HeadlessSway>; // sway's default: `focus_on_window_activation urgent`
 
 TEST_F(MutterTest, TheStartUpLineNamesMutterAndTheXWaylandPath)
 {
@@ -163,5 +170,137 @@ TEST_F(WestonTest, NoKeyIsPostedAndTheStartUpLineSaysWhyOnce)
     keys.pressKey(space);
     EXPECT_EQ(keys.nextKeyPress(5s), space);
 }
+
+TEST_F(SwayTest, TheStartUpLineNamesSwayAndTheForeignToplevelPath)
+{
+    EXPECT_EQ(startUpLine().find("desktop: Wayland (sway, pid "), 0u) << listenerSaid();
+    EXPECT_NE(startUpLine().find("; windows are activated through wlr-foreign-toplevel-management "
+                                 "(_NET_ACTIVE_WINDOW on XWayland " +
+                                 mDesktop->clientEnvironment().at("DISPLAY") +
+                                 " for a process without a toplevel), keys are posted with XTest to X "
+                                 "windows and through a virtual keyboard to native ones"),
+              std::string::npos)
+        << startUpLine();
+}
+
+// Under `urgent` sway only marks a window that asks for the focus: the foreign-toplevel request
+// is what brings GarageBand forward.
+TEST_F(SwayTest, EveryPressReachesGarageBandWithAnX11WindowFocused)
+{
+    expectEveryPressAtGarageBand([this] { ASSERT_TRUE(mDesktop->focusWindowTitled(kEditorTitle)); });
+    EXPECT_EQ(mRig.listener()->countLines("did not take the keyboard focus"), 0u) << listenerSaid();
+}
+
+std::vector<std::uint8_t> functionMessage(int function)
+{
+    return {0xF0, 0x7D, std::uint8_t(function + 1), 0xF7};
+}
+
+// The listener's keymap German: its virtual keyboard is the seat's keyboard, whose keymap sway
+// hands to XWayland's own keyboard, while XTest's keyboard keeps XWayland's start-up keymap.
+class SwayGermanLayoutTest : public SwayTest {
+protected:
+    SwayGermanLayoutTest() : mLayout("XKB_DEFAULT_LAYOUT", std::string("de")) {}
+    ScopedEnvironmentVariable mLayout;
+};
+
+// GarageBand's go-to-start is Z (where Y is on a US layout), its cycle C and its record R.
+TEST_F(SwayGermanLayoutTest, GarageBandsLettersArriveAsTheLetters)
+{
+    // XWayland's keyboard takes the German keymap once an X window has the focus (z on the key of
+    // the US y, X key code 29): the presses come when it and XTest's keyboard differ.
+    constexpr int kGermanZ = 29;
+    ASSERT_TRUE(mDesktop->focusWindowTitled(kEditorTitle));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (xKeyCodeOf(XK_z) != kGermanZ && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(xKeyCodeOf(XK_z), kGermanZ) << "XWayland's keyboard did not take the German keymap";
+    for (const auto& [function, keysym] :
+         std::vector<std::pair<int, std::string>>{{0, "z"}, {4, "c"}, {5, "r"}}) {
+        ASSERT_TRUE(mDesktop->focusWindowTitled(kEditorTitle));
+        ASSERT_TRUE(losesFocus(mScreen, mGarageBandWindow));
+        mRig.sender().send({functionMessage(function)});
+        const auto event = mRig.nextKeyEvent();
+        ASSERT_TRUE(event) << "function " << function << ": GarageBand received nothing; listener said "
+                           << listenerSaid();
+        EXPECT_TRUE(isKeyPress(*event)) << *event;
+        EXPECT_NE(event->find(" keysym=" + keysym + " "), std::string::npos)
+            << "function " << function << ": " << *event;
+        ASSERT_TRUE(mRig.nextKeyEvent()) << "no release";
+    }
+}
+
+// wev, a native Wayland window, chosen as the target application by its executable name, with a
+// key per function, letters among them; an X11 editor has the focus before each press. The
+// listener's virtual keyboard takes xkbcommon's default keymap, which XKB_DEFAULT_LAYOUT sets.
+class SwayNativeTargetTest : public testing::TestWithParam<const char*> {
+protected:
+    SwayNativeTargetTest()
+        : mLayout("XKB_DEFAULT_LAYOUT", std::string(GetParam())), mSway(std::make_shared<HeadlessSway>()),
+          mRig({.useMachineServers = false,
+                .windowManager = std::nullopt,
+                .privateSettings = true,
+                .jack = true,
+                .desktop = mSway})
+    {
+    }
+
+    void SetUp() override
+    {
+        using namespace TargetApplications;
+        Platform::FilePreferenceStore store;
+        const std::string listener = MainJobRig::listenerBundleIdentifier();
+        store.CFPreferencesSetValue(kTargetKey, std::string(kOther), listener);
+        store.CFPreferencesSetValue(kOtherApplicationKey, std::string("wev"), listener);
+        store.CFPreferencesSetValue(
+            kOtherKeysKey, Platform::PlistArray{"Home", "shift+Left", "space", "Right", "z", "shift+y"},
+            listener);
+        store.CFPreferencesSynchronize(listener);
+
+        mWev = std::make_unique<CapturedProcess>(
+            std::vector<std::string>{"stdbuf", "-oL", "wev", "-f", "wl_keyboard:key", "-f",
+                                     "wl_keyboard:modifiers", "-f", "xdg_toplevel:configure"});
+        ASSERT_TRUE(mWev->waitForLine("xdg_toplevel", 10s));
+        mEditor = std::make_unique<StandinTarget>(StandinTarget::builtPath(),
+                                                  std::vector<std::string>{"--title", kEditorTitle});
+        ASSERT_TRUE(mScreen.viewableWindowTitled(kEditorTitle));
+        mRig.startListener();
+        ASSERT_TRUE(mRig.waitForListenerStart()) << listenerSaid();
+        ASSERT_TRUE(mRig.waitForSenderConnection()) << listenerSaid();
+    }
+
+    std::string listenerSaid() { return testing::PrintToString(mRig.listener()->lines()); }
+
+    ScopedEnvironmentVariable mLayout;
+    std::shared_ptr<HeadlessSway> mSway;
+    MainJobRig mRig;
+    X11Screen mScreen;
+    std::unique_ptr<CapturedProcess> mWev;
+    std::unique_ptr<StandinTarget> mEditor;
+};
+
+TEST_P(SwayNativeTargetTest, EachFunctionTypesItsKeyIntoTheNativeWindow)
+{
+    struct Typed {
+        const char* keysym;
+        bool shift;
+    };
+    const std::vector<Typed> typed = {{"Home", false},  {"Left", true}, {"space", false},
+                                      {"Right", false}, {"z", false},   {"Y", true}};
+    std::size_t from = mWev->lines().size();
+    for (int function = 0; function < 6; ++function) {
+        ASSERT_TRUE(mSway->focusWindowTitled(kEditorTitle));
+        mRig.sender().send({functionMessage(function)});
+        const auto press = wevTyped(*mWev, typed[function].keysym, from);
+        ASSERT_TRUE(press) << "function " << function << ": wev did not get " << typed[function].keysym
+                           << "; listener said " << listenerSaid() << "\nwev said "
+                           << testing::PrintToString(mWev->lines());
+        EXPECT_EQ(press->shiftHeld, typed[function].shift) << typed[function].keysym;
+        from = press->next;
+    }
+    EXPECT_FALSE(mEditor->waitForLine(isKeyLine, 0)) << "a key reached the editor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SwayNativeTargetTest, testing::Values("us", "de"));
 
 } // namespace

@@ -43,8 +43,14 @@ HeadlessCompositor::HeadlessCompositor() : mSocketName("wayland-" + mRuntime.pat
 
 HeadlessCompositor::~HeadlessCompositor()
 {
-    if (!mProcess)
+    stop();
+}
+
+void HeadlessCompositor::stop()
+{
+    if (!mProcess || mStopped)
         return;
+    mStopped = true;
     // The compositor, its XWayland and its helpers: the whole group it leads.
     kill(-mProcess->pid(), SIGTERM);
     if (!mProcess->waitForExit(std::chrono::seconds(5)))
@@ -81,7 +87,12 @@ void HeadlessCompositor::waitForXWayland(const std::string& marker, std::chrono:
         throw std::runtime_error(name() + " did not start its XWayland:\n" + log());
     const std::string line = mProcess->lines().at(*index);
     const auto at = line.find(marker) + marker.size();
-    mDisplay = line.substr(at, line.find_first_of(" ,", at) - at);
+    waitForXWayland(line.substr(at, line.find_first_of(" ,", at) - at), deadline);
+}
+
+void HeadlessCompositor::waitForXWayland(const std::string& display, Clock::time_point deadline)
+{
+    mDisplay = display;
     if (!windowManagerOwnsScreen(mDisplay, clientEnvironment(), deadline))
         throw std::runtime_error(name() + "'s window manager did not take XWayland " + mDisplay + ":\n" +
                                  log());

@@ -40,6 +40,15 @@ protected:
     // Waits for the log line that names the XWayland display (after marker, up to the next space
     // or comma) and then for its X window manager to own the screen; throws when they do not come.
     void waitForXWayland(const std::string& marker, std::chrono::milliseconds timeout);
+    // The same for a display learnt otherwise.
+    void waitForXWayland(const std::string& display, std::chrono::steady_clock::time_point deadline);
+    // For a compositor that picks its socket name itself.
+    void setSocketName(const std::string& name) { mSocketName = name; }
+    // Whether the compositor still runs.
+    bool running() { return !mProcess->waitForExit(std::chrono::milliseconds(0)); }
+    // Ends the compositor's process group, once; a derived class with members that must outlive
+    // the compositor calls it from its destructor.
+    void stop();
 
     const std::filesystem::path& runtimeDirectory() const { return mRuntime.path(); }
     const std::string& socketName() const { return mSocketName; }
@@ -49,6 +58,7 @@ private:
     std::string mSocketName;
     std::string mDisplay;
     std::unique_ptr<CapturedProcess> mProcess;
+    bool mStopped = false;
 };
 
 } // namespace TestSupport

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <poll.h>
 #include <pwd.h>
 #include <sstream>
@@ -50,13 +51,13 @@ std::vector<pid_t> processesOf(uid_t uid)
 }
 
 // Reads the one line the session's start-up command writes into the fifo, while sway runs.
-std::string readReadyLine(const std::string& fifo, CapturedProcess& sway)
+std::string readReadyLine(const std::string& fifo, Clock::time_point deadline,
+                          const std::function<bool()>& running)
 {
     const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw std::runtime_error("cannot open " + fifo);
     std::string text;
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (text.find('\n') == std::string::npos && Clock::now() < deadline) {
         pollfd readable{fd, POLLIN, 0};
         // A bound per turn, so that a sway that exited is noticed.
@@ -65,20 +66,12 @@ std::string readReadyLine(const std::string& fifo, CapturedProcess& sway)
             const ssize_t n = read(fd, buffer, sizeof buffer);
             if (n > 0)
                 text.append(buffer, std::size_t(n));
-        } else if (sway.waitForExit(std::chrono::milliseconds(0))) {
+        } else if (!running()) {
             break;
         }
     }
     close(fd);
     return text.substr(0, text.find('\n'));
-}
-
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += "\n  " + line;
-    return text;
 }
 
 } // namespace
@@ -130,7 +123,7 @@ private:
 
 HeadlessSway::HeadlessSway(const Options& options) : mUser(std::make_unique<ThrowawayUser>())
 {
-    const auto& runtime = mRuntimeDirectory.path();
+    const auto& runtime = runtimeDirectory();
     const std::string ready = (runtime / "ready").string();
     const std::string config = (runtime / "config").string();
     if (mkfifo(ready.c_str(), 0600) != 0)
@@ -148,30 +141,25 @@ HeadlessSway::HeadlessSway(const Options& options) : mUser(std::make_unique<Thro
     for (const auto& path : {runtime.string(), ready, config})
         if (chown(path.c_str(), mUser->uid(), mUser->gid()) != 0)
             throw std::runtime_error("cannot hand " + path + " to " + mUser->name());
-    mSway = std::make_unique<CapturedProcess>(std::vector<std::string>{
-        "setpriv", "--reuid", std::to_string(mUser->uid()), "--regid", std::to_string(mUser->gid()),
-        "--init-groups", "env", "-i", "HOME=" + mUser->home(), "PATH=/usr/bin:/bin",
-        "XDG_RUNTIME_DIR=" + runtime.string(), "WLR_BACKENDS=headless", "WLR_RENDERER=pixman",
-        "WLR_LIBINPUT_NO_DEVICES=1", "sway", "-c", config});
-    std::istringstream line(readReadyLine(ready, *mSway));
-    line >> mWaylandDisplay >> mDisplay >> mIpcSocket;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    start({"setpriv", "--reuid", std::to_string(mUser->uid()), "--regid", std::to_string(mUser->gid()),
+           "--init-groups", "env", "-i", "HOME=" + mUser->home(), "PATH=/usr/bin:/bin",
+           "XDG_RUNTIME_DIR=" + runtime.string(), "WLR_BACKENDS=headless", "WLR_RENDERER=pixman",
+           "WLR_LIBINPUT_NO_DEVICES=1", "sway", "-c", config});
+    std::istringstream line(readReadyLine(ready, deadline, [this] { return running(); }));
+    std::string waylandDisplay, display;
+    line >> waylandDisplay >> display >> mIpcSocket;
     if (mIpcSocket.empty())
-        throw std::runtime_error("sway did not start with XWayland:" + joined(mSway->lines()));
+        throw std::runtime_error("sway did not start with XWayland:\n" + log());
+    // sway names its socket itself.
+    setSocketName(waylandDisplay);
+    waitForXWayland(display, deadline);
 }
 
+// The user goes only once sway and everything it started have.
 HeadlessSway::~HeadlessSway()
 {
-    mSway->signal(SIGTERM);
-    if (!mSway->waitForExit(std::chrono::seconds(10)))
-        mSway->signal(SIGKILL);
-    mSway.reset();
-}
-
-std::map<std::string, std::string> HeadlessSway::clientEnvironment() const
-{
-    return {{"DISPLAY", mDisplay},
-            {"WAYLAND_DISPLAY", mWaylandDisplay},
-            {"XDG_RUNTIME_DIR", mRuntimeDirectory.path().string()}};
+    stop();
 }
 
 bool HeadlessSway::command(const std::string& text) const
@@ -179,10 +167,15 @@ bool HeadlessSway::command(const std::string& text) const
     return runToEnd({"swaymsg", "-s", mIpcSocket, text});
 }
 
+bool HeadlessSway::focusWindowTitled(const std::string& title) const
+{
+    return command("[title=\"^" + title + "$\"] focus");
+}
+
 bool HeadlessSway::screenshot(const std::string& path) const
 {
-    return runToEnd({"env", "WAYLAND_DISPLAY=" + mWaylandDisplay,
-                     "XDG_RUNTIME_DIR=" + mRuntimeDirectory.path().string(), "grim", path});
+    return runToEnd({"env", "WAYLAND_DISPLAY=" + socketName(),
+                     "XDG_RUNTIME_DIR=" + runtimeDirectory().string(), "grim", path});
 }
 
 } // namespace TestSupport

@@ -2,9 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
-#include "CapturedProcess.h"
-#include "PrivateDesktop.h"
-#include "TemporaryDirectory.h"
+#include "HeadlessCompositor.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +14,7 @@ namespace TestSupport {
 // the end, with whatever of that user still runs), and lets root's clients in. The Wayland socket
 // is open to root as well. Ready once XWayland answers; stopped, with everything it started,
 // when destroyed, also when a test fails.
-class HeadlessSway final : public PrivateDesktop {
+class HeadlessSway final : public HeadlessCompositor {
 public:
     struct Options {
         // What sway does with a window's own request for the focus (_NET_ACTIVE_WINDOW): its
@@ -28,11 +26,12 @@ public:
     explicit HeadlessSway(const Options& options);
     ~HeadlessSway() override;
 
-    std::map<std::string, std::string> clientEnvironment() const override;
     std::string name() const override { return "sway"; }
 
-    // Runs a sway command ("[title=\"^Other$\"] focus"); true when sway carried it out.
+    // Runs a sway command ("fullscreen enable"); true when sway carried it out.
     bool command(const std::string& text) const;
+    // Gives the window of that title the focus, as a click into it would; true when sway did.
+    bool focusWindowTitled(const std::string& title) const;
     // Writes a PNG of the screen (grim); true when it did.
     bool screenshot(const std::string& path) const;
 
@@ -40,10 +39,6 @@ private:
     class ThrowawayUser;
 
     std::unique_ptr<ThrowawayUser> mUser;
-    TemporaryDirectory mRuntimeDirectory;
-    std::unique_ptr<CapturedProcess> mSway;
-    std::string mWaylandDisplay;
-    std::string mDisplay;
     std::string mIpcSocket;
 };
 

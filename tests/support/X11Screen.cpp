@@ -90,6 +90,11 @@ bool X11Screen::giveInputFocus(Window w)
     XSetInputFocus(mDisplay, w, RevertToParent, CurrentTime);
     XSync(mDisplay, False);
     // The window manager answers from its own event loop and may move the focus once more.
+    return waitForInputFocus(w);
+}
+
+bool X11Screen::waitForInputFocus(Window w)
+{
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!holdsInputFocus(w)) {
         if (std::chrono::steady_clock::now() >= deadline)

@@ -28,6 +28,8 @@ public:
     // Raises w and gives it the keyboard focus, as a click into it would; true once it holds the
     // focus (within a few seconds).
     bool giveInputFocus(Window w);
+    // True once w holds the keyboard focus, within a few seconds.
+    bool waitForInputFocus(Window w);
 
 private:
     _XDisplay* mDisplay;

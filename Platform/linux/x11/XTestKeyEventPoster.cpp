@@ -5,16 +5,14 @@
 #include "KeysymStroke.h"
 #include "Platform/Log.h"
 #include "VirtualKeyCodes.h"
+#include "XTestKeyboard.h"
 
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include <cstdio>
-#include <cstring>
-#include <optional>
 #include <string>
 
 namespace Platform {
@@ -28,26 +26,6 @@ int ignoreIOError(Display*)
     return 0;
 }
 void keepRunningAfterIOError(Display*, void*) {}
-
-// The keyboard that XTest key events come from. The server reads them with its keymap, which need
-// not be the core keyboard's: XWayland gives the compositor's keymap to its own keyboard and keeps
-// its start-up keymap on this one. None without the XInput extension.
-std::optional<int> xtestKeyboard(Display* display)
-{
-    int opcode, event, error;
-    int major = 2, minor = 0;
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error) ||
-        XIQueryVersion(display, &major, &minor) != Success)
-        return std::nullopt;
-    int count = 0;
-    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
-    std::optional<int> found;
-    for (int i = 0; i < count && !found; ++i)
-        if (devices[i].use == XISlaveKeyboard && std::strstr(devices[i].name, "XTEST"))
-            found = devices[i].deviceid;
-    XIFreeDeviceInfo(devices);
-    return found;
-}
 
 // Xlib's default handler also exits on a refused request; as with the xcb connections elsewhere, a
 // refused request is only worth a log line.
@@ -102,8 +80,7 @@ XTestKeyEventPoster::XTestKeyEventPoster() : mDisplay(XOpenDisplay(nullptr))
     xcb_connection_t* connection = XGetXCBConnection(mDisplay.get());
     if (xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
-        mKeyboardDevice =
-            xtestKeyboard(mDisplay.get()).value_or(xkb_x11_get_core_keyboard_device_id(connection));
+        mKeyboardDevice = xtestKeyboardDevice(connection);
     if (mKeyboardDevice >= 0)
         mXkbContext.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     if (!mXkbContext)

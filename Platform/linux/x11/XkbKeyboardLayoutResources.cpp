@@ -4,6 +4,7 @@
 
 #include "ClassicLayoutRecord.h"
 #include "Platform/Log.h"
+#include "XTestKeyboard.h"
 
 #include <xcb/xcb.h>
 // xcb/xkb.h names a field "explicit", which C++ reserves.
@@ -90,10 +91,11 @@ bool XkbKeyboardLayoutResources::connect()
         NSLog("the X server has no usable XKB extension; the keyboard layout is unknown");
         return false;
     }
-    mDeviceId = xkb_x11_get_core_keyboard_device_id(connection);
+    // The keys are posted through XTest, so its keyboard's keymap says which key types a letter.
+    mDeviceId = xtestKeyboardDevice(connection);
     mContext.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     if (mDeviceId < 0 || !mContext) {
-        NSLog("cannot read the core keyboard of the X display; the keyboard layout is unknown");
+        NSLog("cannot read the keyboard of the X display; the keyboard layout is unknown");
         return false;
     }
     xcb_xkb_select_events_details_t details{};

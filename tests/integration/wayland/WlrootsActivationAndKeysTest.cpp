@@ -9,6 +9,7 @@
 #include "Platform/Linux/XTestKeyEventPoster.h"
 #include "ScopedEnvironmentVariable.h"
 #include "StandinTarget.h"
+#include "WevKeys.h"
 #include "X11Screen.h"
 #include "X11TestSupport.h"
 
@@ -26,6 +27,7 @@ using TestSupport::CapturedProcess;
 using TestSupport::HeadlessSway;
 using TestSupport::ScopedEnvironmentVariable;
 using TestSupport::StandinTarget;
+using TestSupport::wevTyped;
 
 namespace {
 
@@ -59,7 +61,7 @@ public:
     // Gives the window titled "Other" the focus, as a click into it would, and waits for it.
     bool focusOther(X11Screen& screen, X11Screen::Window other)
     {
-        return sway.command("[title=\"^Other$\"] focus") &&
+        return sway.focusWindowTitled("Other") &&
                X11Test::waitUntil([&] { return screen.holdsInputFocus(other); });
     }
 
@@ -83,31 +85,6 @@ bool pressed(StandinTarget& target, const std::string& keysym)
                    line.find(" keysym=" + keysym + " ") != std::string::npos;
         })
         .has_value();
-}
-
-struct WevKeyPress {
-    std::size_t next; // the line after it
-    bool shiftHeld;   // as the last modifiers event before it said
-};
-
-// wev prints a key event over two lines, the keysym on the second ("sym: z (122), utf8: 'z'"), and
-// the modifiers as "depressed: 00000001: Shift".
-std::optional<WevKeyPress> wevTyped(const CapturedProcess& wev, const std::string& keysym, std::size_t from)
-{
-    while (const auto line = wev.waitForLine("sym: " + keysym + " ", 5s, from)) {
-        const auto lines = wev.lines();
-        if (*line > 0 && lines[*line - 1].find("(pressed)") != std::string::npos) {
-            bool shift = false;
-            for (std::size_t i = *line; i-- > 0;)
-                if (lines[i].find("depressed:") != std::string::npos) {
-                    shift = lines[i].find("Shift") != std::string::npos;
-                    break;
-                }
-            return WevKeyPress{*line + 1, shift};
-        }
-        from = *line + 1;
-    }
-    return std::nullopt;
 }
 
 } // namespace

@@ -15,7 +15,8 @@ struct xkb_keymap;
 
 namespace Platform {
 
-// The live XKB keymap of the core keyboard on $DISPLAY as classic layout resources. The layout id
+// The live XKB keymap on $DISPLAY of the keyboard XTest's key events come from (the core
+// keyboard's on a plain X server) as classic layout resources. The layout id
 // follows the server's keymap and group notifications, which processPendingEvents reads, so a
 // query costs no request while nothing changed.
 class XkbKeyboardLayoutResources final : public KeyboardLayoutResources, public X11EventSource {
