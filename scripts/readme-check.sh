@@ -123,6 +123,7 @@ reap_terminals() {
 
 summary=()
 failed=0
+background=""
 index=0
 for command in "${commands[@]}"; do
   index=$((index + 1))
@@ -165,8 +166,15 @@ for command in "${commands[@]}"; do
       else
         echo "     the listener has ended"
       fi
+      if [ -n "$background" ]; then
+        echo "     the last lines of the listener's output ([$background]):"
+        tail -n 4 "$logs/$background.log" | cut -c1-200 | sed 's/^/     | /'
+      fi
       ;;
-    *'&') echo "     (runs on in the background; the listener's pid: $(listener_pid | tr '\n' ' '))" ;;
+    *'&')
+      background=$number
+      echo "     (runs on in the background)"
+      ;;
   esac
   reap_terminals
 done
