@@ -76,11 +76,13 @@ EOF
 chmod +x "$initramfs/init"
 (cd "$initramfs" && find . | cpio -o -H newc --quiet | gzip -1) >"$work/initramfs.gz"
 
-# The guest's command: runs from the host's current folder with the host's environment for tests.
+# The guest's command: runs from the host's current folder with the host's environment for tests,
+# once the modules it is promised are loaded (nothing loads them on demand: the guest has no udev).
 {
   echo '#!/bin/bash'
   echo 'export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp'
   echo "export CUEBOLT_KERNEL_RESULTS=/tmp/results"
+  echo 'modprobe snd-seq && modprobe snd-virmidi enable=1,1 && modprobe uinput || { echo "cannot load the ALSA sequencer, virtual MIDI or uinput modules"; exit 1; }'
   printf 'cd %q\n' "$PWD"
   printf '%q ' "$@"
   echo
