@@ -11,6 +11,8 @@
 # Exits with the command's status; its output goes to RESULTS_DIR/output.log (printed at the end),
 # the guest's console to RESULTS_DIR/console.log.
 set -euo pipefail
+# qemu, the kernel image and busybox, when this is the first thing run on the machine.
+bash "$(dirname "$0")/../../scripts/setup.sh"
 
 results=$(realpath "$1")
 shift
