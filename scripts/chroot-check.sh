@@ -5,7 +5,7 @@
 # listener and pane host there as an ordinary user on a private Xvfb and session bus, saves a picture
 # of that screen, quits both with the README's gdbus commands, purges the package (with the
 # dependencies it brought) and lists what is left that was not there before the installation.
-# The debootstrapped system is kept in build/chroot/base and copied afresh for every run.
+# The chroot: scripts/lib/fresh-chroot.sh.
 #
 # usage: scripts/chroot-check.sh [PNG]     (the picture; default build/screenshots/chroot-check.png)
 set -euo pipefail
@@ -16,26 +16,8 @@ deb="$(bash scripts/package.sh)"
 bash scripts/build.sh dev --target window_grab >&2
 grab=build/dev/tests/integration/host/window_grab
 
-base=build/chroot/base
-if [ ! -e "$base/etc/debian_version" ]; then
-  echo "== debootstrap bookworm into $base (once)"
-  rm -rf "$base.partial"
-  debootstrap --variant=minbase bookworm "$base.partial" http://deb.debian.org/debian >build/chroot-debootstrap.log
-  mv "$base.partial" "$base"
-fi
-
-root="$(mktemp -d "$PWD/build/chroot/run-XXXXXX")"
-cleanup() {
-  umount -R "$root/dev" 2>/dev/null || true
-  umount "$root/proc" 2>/dev/null || true
-  rm -rf --one-file-system "$root"
-}
-trap cleanup EXIT
-cp -a "$base/." "$root/"
-mount -t proc proc "$root/proc"
-mount --rbind /dev "$root/dev"
-mount --make-rslave "$root/dev"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
+source scripts/lib/fresh-chroot.sh
+fresh_chroot check
 cp "$deb" "$root/tmp/"
 cp "$grab" "$root/tmp/window_grab"
 apt_log="$PWD/build/chroot-apt.log"

@@ -39,14 +39,13 @@ save() {
 }
 
 private_desktop() {
-  local size="$1" windowManager="${2:-}" display=""
-  for n in $(seq 90 199); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-  done
-  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  local size="$1" windowManager="${2:-}"
+  # Xvfb picks a display that no server holds, by its lock file or its sockets (a server whose /tmp
+  # is not ours, in a container or chroot, is seen only by its abstract socket).
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
   pids+=($!)
-  wait_for "[ -S /tmp/.X11-unix/X${display#:} ]"
-  export DISPLAY="$display"
+  wait_for "[ -s '$scratch/display' ]"
+  export DISPLAY=":$(head -n1 "$scratch/display")"
   if [ "$windowManager" = openbox ]; then
     openbox --sm-disable >/dev/null 2>&1 &
     pids+=($!)

@@ -5,7 +5,6 @@
 # emulation). Their reports go to the guest's results folder.
 set -uo pipefail
 build=$1
-modprobe snd-seq && modprobe snd-virmidi enable=1,1 && modprobe uinput || exit 1
 
 rm -f "$CUEBOLT_KERNEL_RESULTS/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$CUEBOLT_KERNEL_RESULTS/display" \

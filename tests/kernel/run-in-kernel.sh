@@ -11,6 +11,8 @@
 # Exits with the command's status; its output goes to RESULTS_DIR/output.log (printed at the end),
 # the guest's console to RESULTS_DIR/console.log.
 set -euo pipefail
+# qemu, the kernel image and busybox, when this is the first thing run on the machine.
+bash "$(dirname "$0")/../../scripts/setup.sh"
 
 results=$(realpath "$1")
 shift
@@ -76,11 +78,13 @@ EOF
 chmod +x "$initramfs/init"
 (cd "$initramfs" && find . | cpio -o -H newc --quiet | gzip -1) >"$work/initramfs.gz"
 
-# The guest's command: runs from the host's current folder with the host's environment for tests.
+# The guest's command: runs from the host's current folder with the host's environment for tests,
+# once the modules it is promised are loaded (nothing loads them on demand: the guest has no udev).
 {
   echo '#!/bin/bash'
   echo 'export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp'
   echo "export CUEBOLT_KERNEL_RESULTS=/tmp/results"
+  echo 'modprobe snd-seq && modprobe snd-virmidi enable=1,1 && modprobe uinput || { echo "cannot load the ALSA sequencer, virtual MIDI or uinput modules"; exit 1; }'
   printf 'cd %q\n' "$PWD"
   printf '%q ' "$@"
   echo
