@@ -33,27 +33,14 @@ void writeFile(const fs::path& file, const std::string& text)
 
 LoopbackProxyRoute::LoopbackProxyRoute(int port)
 {
-    for (const char* name : kProxyVariables) {
-        const char* value = std::getenv(name);
-        mSavedEnvironment.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        unsetenv(name);
-    }
+    for (const char* name : kProxyVariables)
+        mEnvironment.set(name, std::nullopt);
     reroute(port);
-}
-
-LoopbackProxyRoute::~LoopbackProxyRoute()
-{
-    for (const auto& [name, value] : mSavedEnvironment) {
-        if (value)
-            setenv(name.c_str(), value->c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
 }
 
 void LoopbackProxyRoute::reroute(int port)
 {
-    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    mEnvironment.set("http_proxy", "http://127.0.0.1:" + std::to_string(port));
 }
 
 // Free a moment ago, and nothing listens on it now.

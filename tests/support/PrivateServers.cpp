@@ -34,14 +34,6 @@ std::string getenvOr(const char* name, const std::string& fallback = {})
     return v ? v : fallback;
 }
 
-void restoreEnv(const char* name, const std::string& previous)
-{
-    if (previous.empty())
-        unsetenv(name);
-    else
-        setenv(name, previous.c_str(), 1);
-}
-
 // Reads one line from fd, waiting at most timeoutMs.
 std::string readLine(int fd, int timeoutMs)
 {
@@ -148,7 +140,7 @@ bool haveProgram(const std::string& name)
     return false;
 }
 
-PrivateSessionBus::PrivateSessionBus() : mPreviousAddress(getenvOr("DBUS_SESSION_BUS_ADDRESS"))
+PrivateSessionBus::PrivateSessionBus()
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -164,16 +156,15 @@ PrivateSessionBus::PrivateSessionBus() : mPreviousAddress(getenvOr("DBUS_SESSION
         mDaemon.reset();
         throw std::runtime_error("dbus-daemon did not print its address");
     }
-    setenv("DBUS_SESSION_BUS_ADDRESS", mAddress.c_str(), 1);
+    mEnvironment.set("DBUS_SESSION_BUS_ADDRESS", mAddress);
 }
 
 PrivateSessionBus::~PrivateSessionBus()
 {
     mDaemon.reset();
-    restoreEnv("DBUS_SESSION_BUS_ADDRESS", mPreviousAddress);
 }
 
-PrivateXServer::PrivateXServer() : mPreviousDisplay(getenvOr("DISPLAY"))
+PrivateXServer::PrivateXServer()
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -190,13 +181,12 @@ PrivateXServer::PrivateXServer() : mPreviousDisplay(getenvOr("DISPLAY"))
         throw std::runtime_error("Xvfb did not report its display");
     }
     mDisplay = ":" + number;
-    setenv("DISPLAY", mDisplay.c_str(), 1);
+    mEnvironment.set("DISPLAY", mDisplay);
 }
 
 PrivateXServer::~PrivateXServer()
 {
     mServer.reset();
-    restoreEnv("DISPLAY", mPreviousDisplay);
 }
 
 std::string PrivateWindowManager::programName(Kind kind)
@@ -230,16 +220,15 @@ PrivateWindowManager::~PrivateWindowManager() = default;
 
 PrivateJackServer::PrivateJackServer() : PrivateJackServer("cuebolt-test-" + uniqueSuffix()) {}
 
-PrivateJackServer::PrivateJackServer(const std::string& name)
-    : mName(name), mPreviousName(getenvOr("JACK_DEFAULT_SERVER"))
+PrivateJackServer::PrivateJackServer(const std::string& name) : mName(name)
 {
     usePrivateSharedMemory();
-    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    setenv("JACK_NO_START_SERVER", "1", 1);
+    mEnvironment.set("JACK_NO_AUDIO_RESERVATION", "1");
+    mEnvironment.set("JACK_NO_START_SERVER", "1");
     mServer = std::make_unique<ChildProcess>(
         std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-n", mName, "-d", "dummy", "-r",
                                  std::to_string(sampleRate), "-p", std::to_string(periodFrames)});
-    setenv("JACK_DEFAULT_SERVER", mName.c_str(), 1);
+    mEnvironment.set("JACK_DEFAULT_SERVER", mName);
     jack_set_error_function([](const char*) {}); // the probes below fail until the server is up
     const auto deadline = Clock::now() + std::chrono::seconds(15);
     while (Clock::now() < deadline && mServer->running()) {
@@ -251,7 +240,6 @@ PrivateJackServer::PrivateJackServer(const std::string& name)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     mServer.reset();
-    restoreEnv("JACK_DEFAULT_SERVER", mPreviousName);
     throw std::runtime_error("jackd -d dummy did not come up");
 }
 
@@ -264,7 +252,6 @@ void PrivateJackServer::killHard()
 PrivateJackServer::~PrivateJackServer()
 {
     mServer.reset();
-    restoreEnv("JACK_DEFAULT_SERVER", mPreviousName);
 }
 
 } // namespace TestSupport

@@ -6,6 +6,8 @@
 // this process's environment at it (so children inherit it) and stops it when destroyed, also when
 // a test fails.
 
+#include "ScopedEnvironmentVariable.h"
+
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -47,7 +49,7 @@ public:
 
 private:
     std::string mAddress;
-    std::string mPreviousAddress;
+    ScopedEnvironment mEnvironment;
     std::unique_ptr<ChildProcess> mDaemon;
 };
 
@@ -60,7 +62,7 @@ public:
 
 private:
     std::string mDisplay;
-    std::string mPreviousDisplay;
+    ScopedEnvironment mEnvironment;
     std::unique_ptr<ChildProcess> mServer;
 };
 
@@ -97,7 +99,7 @@ public:
 
 private:
     std::string mName;
-    std::string mPreviousName;
+    ScopedEnvironment mEnvironment;
     std::unique_ptr<ChildProcess> mServer;
 };
 

@@ -10,7 +10,9 @@
 #include "JackSysexSender.h"
 #include "LoopbackVersionServer.h"
 #include "PrivateServers.h"
+#include "ScopedEnvironmentVariable.h"
 #include "StandinTarget.h"
+#include "TemporaryDirectory.h"
 
 #include <chrono>
 #include <filesystem>
@@ -72,7 +74,8 @@ private:
     void endListenersStartedOnTheBus();
 
     Options mOptions;
-    std::filesystem::path mScratch;
+    TemporaryDirectory mScratch;
+    ScopedEnvironment mEnvironment;
     std::unique_ptr<LoopbackProxyRoute> mWebRoute; // the listener's update check goes nowhere
     std::unique_ptr<PrivateXServer> mXServer;
     std::unique_ptr<PrivateWindowManager> mWindowManager;
