@@ -8,6 +8,7 @@
 
 #include "DefaultMappings.h"
 
+#include "KeyPresses.h"
 #include "Platform/Linux/DBusNotificationCenter.h"
 #include "Platform/Linux/FilePreferenceStore.h"
 #include "QtWaitUntil.h"
@@ -47,14 +48,9 @@ protected:
     void expectKeys(std::vector<unsigned long> keysyms)
     {
         for (unsigned long keysym : keysyms) {
-            const int key = xKeyCodeOf(keysym);
-            ASSERT_NE(key, 0) << "no key carries keysym " << keysym;
-            for (bool press : {true, false}) {
-                const auto event = mRig.nextKeyEvent();
-                ASSERT_TRUE(event) << "no key event for X key " << key;
-                EXPECT_EQ(keycodeOf(*event), key) << *event;
-                EXPECT_EQ(isKeyPress(*event), press) << *event;
-            }
+            E2E::expectPressAndRelease(mRig, keysym);
+            if (HasFatalFailure())
+                return;
         }
     }
 

@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 // The built Cuebolt.prefPane loaded by the host's own loader, driving the real listener process:
 // started with the pane's Start button, obeying a message edited in the table, ended with Stop.
+#include "KeyPresses.h"
 #include "LiveKeymap.h"
 #include "LoadedPane.h"
 #include "MainJobRig.h"
@@ -95,18 +96,7 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
     }
 
-    // Press and release of the key that carries the keysym on the live keymap.
-    void expectKey(unsigned long keysym)
-    {
-        const int key = xKeyCodeOf(keysym);
-        ASSERT_NE(key, 0) << "no key carries keysym " << keysym;
-        for (bool press : {true, false}) {
-            const auto event = mRig.nextKeyEvent();
-            ASSERT_TRUE(event) << "no key event for X key " << key;
-            EXPECT_EQ(keycodeOf(*event), key) << *event;
-            EXPECT_EQ(isKeyPress(*event), press) << *event;
-        }
-    }
+    void expectKey(unsigned long keysym) { E2E::expectPressAndRelease(mRig, keysym); }
 
     QString messageText(int row)
     {

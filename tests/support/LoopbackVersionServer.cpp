@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
 #include "LoopbackVersionServer.h"
+#include "WaitUntil.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -65,12 +66,9 @@ LoopbackVersionServer::LoopbackVersionServer()
     mServer = std::make_unique<ChildProcess>(
         std::vector<std::string>{"python3", CUEBOLT_VERSION_SERVER_SCRIPT, mFolder.path().string()});
     const fs::path portFile = mFolder.path() / "port";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fs::exists(portFile)) {
-        if (std::chrono::steady_clock::now() > deadline || !mServer->running())
-            throw std::runtime_error("the loopback version server did not start");
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    waitUntil([&] { return fs::exists(portFile) || !mServer->running(); }, std::chrono::seconds(10));
+    if (!fs::exists(portFile))
+        throw std::runtime_error("the loopback version server did not start");
     int port = 0;
     std::ifstream(portFile) >> port;
     mRoute = std::make_unique<LoopbackProxyRoute>(port);

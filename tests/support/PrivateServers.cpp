@@ -3,6 +3,7 @@
 #include "PrivateServers.h"
 
 #include "PrivateSharedMemory.h"
+#include "WaitUntil.h"
 
 #include <X11/Xlib.h>
 #include <jack/jack.h>
@@ -14,13 +15,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace TestSupport {
 
@@ -62,67 +60,6 @@ std::string uniqueSuffix()
 
 } // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<int>& keepOpenFds,
-                           int stdoutFd)
-{
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd : keepOpenFds) // clear close-on-exec by duplicating onto itself
-        posix_spawn_file_actions_adddup2(&actions, fd, fd);
-    if (stdoutFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-    const int rc = posix_spawnp(&mPid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
-}
-
-ChildProcess::~ChildProcess()
-{
-    if (running())
-        terminate();
-}
-
-bool ChildProcess::running()
-{
-    if (mReaped)
-        return false;
-    if (waitpid(mPid, &mStatus, WNOHANG) == mPid) {
-        mReaped = true;
-        return false;
-    }
-    return true;
-}
-
-bool ChildProcess::waitForExit(int timeoutMs, int* status)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (running()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (status)
-        *status = mStatus;
-    return true;
-}
-
-int ChildProcess::terminate(int timeoutMs)
-{
-    if (running()) {
-        kill(mPid, SIGTERM);
-        if (!waitForExit(timeoutMs)) {
-            kill(mPid, SIGKILL);
-            waitForExit(5000);
-        }
-    }
-    return mStatus;
-}
-
 bool haveProgram(const std::string& name)
 {
     const std::string path = getenvOr("PATH", "/usr/bin:/bin");
@@ -148,7 +85,7 @@ PrivateSessionBus::PrivateSessionBus()
     mDaemon = std::make_unique<ChildProcess>(
         std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
                                  "--print-address=" + std::to_string(fds[1])},
-        std::vector<int>{fds[1]});
+        ChildProcess::Setup{.keepOpenFds = {fds[1]}});
     close(fds[1]);
     mAddress = readLine(fds[0], 10000);
     close(fds[0]);
@@ -172,7 +109,7 @@ PrivateXServer::PrivateXServer()
     mServer = std::make_unique<ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
                                  "-nolisten", "tcp", "-noreset"},
-        std::vector<int>{fds[1]});
+        ChildProcess::Setup{.keepOpenFds = {fds[1]}});
     close(fds[1]);
     const std::string number = readLine(fds[0], 15000);
     close(fds[0]);
@@ -202,13 +139,13 @@ PrivateWindowManager::PrivateWindowManager(Kind kind)
     const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
     const Atom screenOwner = XInternAtom(display, selection.c_str(), False);
     mProcess = std::make_unique<ChildProcess>(std::vector<std::string>{programName(kind)});
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
     bool ready = false;
-    while (!ready && Clock::now() < deadline && mProcess->running()) {
-        ready = XGetSelectionOwner(display, screenOwner) != None;
-        if (!ready)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    waitUntil(
+        [&] {
+            ready = XGetSelectionOwner(display, screenOwner) != None;
+            return ready || !mProcess->running();
+        },
+        std::chrono::seconds(15));
     XCloseDisplay(display);
     if (!ready) {
         mProcess.reset();
@@ -230,22 +167,26 @@ PrivateJackServer::PrivateJackServer(const std::string& name) : mName(name)
                                  std::to_string(sampleRate), "-p", std::to_string(periodFrames)});
     mEnvironment.set("JACK_DEFAULT_SERVER", mName);
     jack_set_error_function([](const char*) {}); // the probes below fail until the server is up
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
-    while (Clock::now() < deadline && mServer->running()) {
-        jack_status_t status;
-        if (jack_client_t* probe = jack_client_open("cuebolt-probe", JackNoStartServer, &status)) {
-            jack_client_close(probe);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    bool answered = false;
+    waitUntil(
+        [&] {
+            jack_status_t status;
+            if (jack_client_t* probe = jack_client_open("cuebolt-probe", JackNoStartServer, &status)) {
+                jack_client_close(probe);
+                answered = true;
+            }
+            return answered || !mServer->running();
+        },
+        std::chrono::seconds(15));
+    if (answered)
+        return;
     mServer.reset();
     throw std::runtime_error("jackd -d dummy did not come up");
 }
 
 void PrivateJackServer::killHard()
 {
-    kill(mServer->pid(), SIGKILL);
+    mServer->signal(SIGKILL);
     mServer->waitForExit(5000);
 }
 

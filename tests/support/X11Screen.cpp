@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
 #include "X11Screen.h"
+#include "WaitUntil.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -90,11 +91,5 @@ bool X11Screen::giveInputFocus(Window w)
     XSetInputFocus(mDisplay, w, RevertToParent, CurrentTime);
     XSync(mDisplay, False);
     // The window manager answers from its own event loop and may move the focus once more.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!holdsInputFocus(w)) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return TestSupport::waitUntil([&] { return holdsInputFocus(w); });
 }

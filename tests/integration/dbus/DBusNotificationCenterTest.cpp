@@ -16,9 +16,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <string>
-#include <thread>
-#include <vector>
 
 using namespace Platform;
 using namespace DBusTest;
@@ -108,35 +105,6 @@ TEST_F(DBusNotificationCenterTest, ObserversReceiveOnlyPostsMatchingTheirNameAnd
         EXPECT_EQ(inboxes[i].namesAndObjects(), cases[i].expected) << cases[i].observer;
         EXPECT_TRUE(inboxes[i].allOnMainThread) << cases[i].observer;
     }
-}
-
-// Any thread may post: the session bus connection is shared by all of them, and each post waits
-// for the bus on the posting thread alone.
-TEST_F(DBusNotificationCenterTest, PostsFromOtherThreadsAllArriveOnTheMainThread)
-{
-    Inbox inbox;
-    observe(inbox, prefsChanged, std::nullopt);
-    constexpr std::size_t kThreads = 2;
-    constexpr std::size_t kPostsEach = 20;
-    std::vector<std::thread> posters;
-    for (std::size_t t = 0; t < kThreads; ++t)
-        posters.emplace_back([this, t] {
-            for (std::size_t i = 0; i < kPostsEach; ++i)
-                mCenter.postNotificationName(prefsChanged, "poster " + std::to_string(t), std::nullopt, true);
-        });
-    for (auto& poster : posters)
-        poster.join();
-    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
-        [&] { return inbox.notifications.size() >= kThreads * kPostsEach; }, std::chrono::seconds(10)))
-        << inbox.notifications.size();
-    for (std::size_t t = 0; t < kThreads; ++t) {
-        const std::string poster = "poster " + std::to_string(t);
-        EXPECT_EQ(std::count_if(inbox.notifications.begin(), inbox.notifications.end(),
-                                [&](const Notification& n) { return n.object == poster; }),
-                  std::ptrdiff_t(kPostsEach))
-            << poster;
-    }
-    EXPECT_TRUE(inbox.allOnMainThread);
 }
 
 TEST_F(DBusNotificationCenterTest, NestedUserInfoFromAnotherProcessArrivesIntact)

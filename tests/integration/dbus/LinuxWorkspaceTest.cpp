@@ -15,9 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -117,11 +119,10 @@ protected:
     void startBundledChild()
     {
         const fs::path bundle = makeBundle(root(), childName(), "org.cuebolt.test.T", "T", "/bin/sleep");
-        mChild.start(QString::fromStdString((bundle / "Contents/MacOS/T").string()), {"60"});
-        ASSERT_TRUE(mChild.waitForStarted(5000));
-        mChildPid = pid_t(mChild.processId());
+        mChild = std::make_unique<TestSupport::ChildProcess>(
+            std::vector<std::string>{(bundle / "Contents/MacOS/T").string(), "60"});
     }
-    pid_t childPid() const { return mChildPid; }
+    pid_t childPid() const { return mChild ? mChild->pid() : 0; }
     static std::string childName() { return "T" + std::to_string(getpid()); }
 
     TestSupport::TemporaryDirectory mTemporary;
@@ -130,8 +131,7 @@ protected:
     RecordingLaunchServices mLaunchServices;
     RecordingActivator mActivator;
     LinuxWorkspace mWorkspace{mProcesses, mLaunchServices, mActivator, std::chrono::milliseconds(100)};
-    QProcess mChild;
-    pid_t mChildPid = 0; // kept: QProcess forgets it once the child ends
+    std::unique_ptr<TestSupport::ChildProcess> mChild;
 };
 
 TEST_F(LinuxWorkspaceTest, BundledChildIsAnnouncedAsLaunchingThenTerminated)
@@ -148,8 +148,8 @@ TEST_F(LinuxWorkspaceTest, BundledChildIsAnnouncedAsLaunchingThenTerminated)
 
     startBundledChild();
     ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return seen.size() == 1; }));
-    mChild.kill();
-    mChild.waitForFinished(5000);
+    mChild->signal(SIGKILL);
+    mChild->waitForExit(5000);
     ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return seen.size() == 2; }));
 
     const PlistDictionary expected{{NSApplicationName, childName()},

@@ -22,14 +22,6 @@
 
 namespace X11Test {
 
-// Runs a program to its end; true when it exited with status 0.
-inline bool runProgram(const std::vector<std::string>& argv)
-{
-    TestSupport::ChildProcess child(argv);
-    int status = -1;
-    return child.waitForExit(10000, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Reads an event source's events on a thread of its own, as the listener's main thread does with a
 // socket notifier.
 class EventPump {

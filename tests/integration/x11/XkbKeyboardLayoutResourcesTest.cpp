@@ -45,7 +45,7 @@ protected:
         const long before = currentId();
         std::vector<std::string> argv = {"setxkbmap", "-display", sServer->display()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        EXPECT_TRUE(X11Test::runProgram(argv));
+        EXPECT_TRUE(TestSupport::runsToSuccess(argv));
         EXPECT_TRUE(TestSupport::waitUntil([&] { return currentId() != before; }))
             << "the layout id did not change";
         return currentId();
