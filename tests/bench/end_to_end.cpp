@@ -123,7 +123,7 @@ public:
                                      "while IFS= read -r line; do case \"$line\" in *'f0 7d 03 f7'*) "
                                      "xdotool " +
                                          xdotoolArguments + " ;; esac; done <&" + std::to_string(fds[0])},
-            std::vector<int>{fds[0]});
+            TestSupport::ChildProcess::Setup{.keepOpenFds = {fds[0]}});
         mDumper = std::make_unique<TestSupport::ChildProcess>(
             std::vector<std::string>{"jack_midi_dump", kClientName},
             TestSupport::ChildProcess::Setup{.standardOutput = fds[1]});
