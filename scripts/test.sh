@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every test: the sources' formatting; the concurrency tests under ThreadSanitizer; each fuzz target
-# for a bounded time (CUEBOLT_FUZZ_SECONDS, default 30); then unit, integration (private dbus-daemon,
-# jackd -d dummy and Xvfb started by the tests themselves), widget and end-to-end tests on the dev
-# build; the Debian package, built and checked (scripts/check-package.sh); last, the ALSA sequencer's
-# tests inside the installed Debian kernel under qemu (tests/kernel).
+# Every test: the sources' formatting; the concurrency tests under ThreadSanitizer (the listener's
+# mappings, the update schedule, the JACK backend's process callback, ring buffer and receive thread
+# against jackd -d dummy); the unit and integration tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer; each fuzz target for a bounded time (CUEBOLT_FUZZ_SECONDS, default 30);
+# then unit, integration (private dbus-daemon, jackd -d dummy and Xvfb started by the tests
+# themselves), widget and end-to-end tests on the dev build; the Debian package, built and checked
+# (scripts/check-package.sh); last, the ALSA sequencer's tests inside the installed Debian kernel
+# under qemu (tests/kernel). The sanitizers report every finding and fail the test at its end, so
+# a test's private servers are stopped as usual (tests/sanitizers holds the suppressions).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 bash scripts/check-format.sh
 
-bash scripts/build.sh tsan --target listener_concurrency_tests WebStuffTests
-TSAN_OPTIONS="halt_on_error=1" ctest --preset concurrency
+bash scripts/build.sh tsan --target listener_concurrency_tests WebStuffTests MIDIIntegrationTests
+ctest --preset concurrency
+
+bash scripts/build.sh asan
+ctest --preset asan
 
 bash scripts/fuzz.sh "${CUEBOLT_FUZZ_SECONDS:-30}"
 

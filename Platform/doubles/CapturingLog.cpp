@@ -2,6 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "CapturingLog.h"
 
+#include <algorithm>
+
 namespace Doubles {
 
 CapturingLog::CapturingLog()
@@ -23,6 +25,13 @@ std::vector<std::string> CapturingLog::lines() const
 {
     std::lock_guard lock(mMutex);
     return mLines;
+}
+
+bool CapturingLog::contains(std::string_view text) const
+{
+    std::lock_guard lock(mMutex);
+    return std::any_of(mLines.begin(), mLines.end(),
+                       [text](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
 void CapturingLog::clear()

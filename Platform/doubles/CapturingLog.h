@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Doubles {
@@ -17,6 +18,8 @@ public:
     ~CapturingLog() override;
     void write(std::string_view line) override;
     std::vector<std::string> lines() const;
+    // Whether a line captured so far contains text.
+    bool contains(std::string_view text) const;
     void clear();
 
 private:

@@ -22,6 +22,7 @@
 #include "HeadlessSway.h"
 #include "KeyEventLog.h"
 #include "MainJobRig.h"
+#include "WaitUntil.h"
 #include "X11Screen.h"
 
 #include <jack/jack.h>
@@ -107,13 +108,10 @@ void connectWhenPresent(const std::string& source, const std::string& destinatio
     if (!client)
         throw std::runtime_error("cannot open a JACK client to connect " + source);
     // The port shows up before its client is active, and only then can it be connected.
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    int result;
-    while ((result = jack_connect(client, source.c_str(), destination.c_str())) != 0 &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
+    const bool connected = TestSupport::waitUntil(
+        [&] { return jack_connect(client, source.c_str(), destination.c_str()) == 0; }, 5s);
     jack_client_close(client);
-    if (result != 0)
+    if (!connected)
         throw std::runtime_error("cannot connect " + source + " to " + destination);
 }
 
@@ -133,9 +131,10 @@ public:
                                      "while IFS= read -r line; do case \"$line\" in *'f0 7d 03 f7'*) "
                                      "xdotool " +
                                          xdotoolArguments + " ;; esac; done <&" + std::to_string(fds[0])},
-            std::vector<int>{fds[0]});
+            TestSupport::ChildProcess::Setup{.keepOpenFds = {fds[0]}});
         mDumper = std::make_unique<TestSupport::ChildProcess>(
-            std::vector<std::string>{"jack_midi_dump", kClientName}, std::vector<int>{}, fds[1]);
+            std::vector<std::string>{"jack_midi_dump", kClientName},
+            TestSupport::ChildProcess::Setup{.standardOutput = fds[1]});
         close(fds[0]);
         close(fds[1]);
     }

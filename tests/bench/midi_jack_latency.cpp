@@ -7,6 +7,7 @@
 #include "JackTestWriter.h"
 #include "Platform/Linux/JackMIDIServices.h"
 #include "PrivateServers.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -49,15 +50,11 @@ struct Arrivals {
     }
 };
 
-bool waitFor(const std::function<bool()>& condition)
+// Looks every 50 µs: the wait is part of what is measured.
+template <class Condition> bool waitFor(Condition condition)
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < deadline) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    return condition();
+    return TestSupport::waitUntil(condition, std::chrono::seconds(5),
+                                  [] { std::this_thread::sleep_for(std::chrono::microseconds(50)); });
 }
 
 double microseconds(std::int64_t nanoseconds)

@@ -5,9 +5,10 @@
 #include "CapturedProcess.h"
 #include "LoopbackVersionServer.h"
 #include "PrivateServers.h"
+#include "ScopedEnvironmentVariable.h"
+#include "TemporaryDirectory.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,26 +26,16 @@ inline const std::string kVersion = CUEBOLT_VERSION;
 // check finds no route beyond this machine.
 class ScratchHome {
 public:
-    ScratchHome()
-    {
-        char pattern[] = "/tmp/cuebolt-e2e-XXXXXX";
-        mPath = mkdtemp(pattern);
-        setenv("XDG_CONFIG_HOME", (mPath / "config").c_str(), 1);
-    }
-    ~ScratchHome()
-    {
-        unsetenv("XDG_CONFIG_HOME");
-        std::error_code ignored;
-        fs::remove_all(mPath, ignored);
-    }
-    const fs::path& path() const { return mPath; }
+    const fs::path& path() const { return mFolder.path(); }
     fs::path preferencesFile(const std::string& domain) const
     {
-        return mPath / "config/preferences" / (domain + ".plist");
+        return path() / "config/preferences" / (domain + ".plist");
     }
 
 private:
-    fs::path mPath;
+    TestSupport::TemporaryDirectory mFolder;
+    TestSupport::ScopedEnvironmentVariable mConfigHome{"XDG_CONFIG_HOME",
+                                                       (mFolder.path() / "config").string()};
     TestSupport::LoopbackProxyRoute mWebRoute{TestSupport::LoopbackProxyRoute::closedPort()};
 };
 

@@ -24,16 +24,22 @@ class ListenerProcessTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        unsetenv("DISPLAY");
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        sEnvironment = std::make_unique<TestSupport::ScopedEnvironment>();
+        sEnvironment->set("DISPLAY", std::nullopt);
+        sEnvironment->set("QT_QPA_PLATFORM", "offscreen");
         // No JACK server answers under this name, and there is no ALSA sequencer here: no MIDI.
-        setenv("JACK_DEFAULT_SERVER", "cuebolt-e2e-no-such-server", 1);
-        setenv("JACK_NO_START_SERVER", "1", 1);
+        sEnvironment->set("JACK_DEFAULT_SERVER", "cuebolt-e2e-no-such-server");
+        sEnvironment->set("JACK_NO_START_SERVER", "1");
         sBus = std::make_unique<TestSupport::PrivateSessionBus>();
     }
-    static void TearDownTestSuite() { sBus.reset(); }
+    static void TearDownTestSuite()
+    {
+        sBus.reset();
+        sEnvironment.reset();
+    }
 
     ScratchHome mHome;
+    static inline std::unique_ptr<TestSupport::ScopedEnvironment> sEnvironment;
     static std::unique_ptr<TestSupport::PrivateSessionBus> sBus;
 };
 

@@ -8,8 +8,10 @@
 
 #include "DefaultMappings.h"
 
+#include "KeyPresses.h"
 #include "Platform/Linux/DBusNotificationCenter.h"
 #include "Platform/Linux/FilePreferenceStore.h"
+#include "QtWaitUntil.h"
 
 #include <QCoreApplication>
 #include <X11/keysym.h>
@@ -30,17 +32,6 @@ namespace {
 const std::string kPaneID = "com.plexwerk.cueboltprefpane";
 const std::string kListenerID = MainJobRig::listenerBundleIdentifier();
 
-template <class Condition> bool waitWithEvents(std::chrono::milliseconds timeout, Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 class MainJobTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -57,14 +48,9 @@ protected:
     void expectKeys(std::vector<unsigned long> keysyms)
     {
         for (unsigned long keysym : keysyms) {
-            const int key = xKeyCodeOf(keysym);
-            ASSERT_NE(key, 0) << "no key carries keysym " << keysym;
-            for (bool press : {true, false}) {
-                const auto event = mRig.nextKeyEvent();
-                ASSERT_TRUE(event) << "no key event for X key " << key;
-                EXPECT_EQ(keycodeOf(*event), key) << *event;
-                EXPECT_EQ(isKeyPress(*event), press) << *event;
-            }
+            E2E::expectPressAndRelease(mRig, keysym);
+            if (HasFatalFailure())
+                return;
         }
     }
 
@@ -100,20 +86,24 @@ TEST_F(MainJobTest, NothingWhileGarageBandDoesNotRunAndDispatchAgainOnceItStarts
     mRig.stopTarget();
     StandinTarget bystander; // another application, holding the focus
     // Until the listener hears of the termination, its keys land on the bystander.
-    ASSERT_TRUE(waitWithEvents(10s, [&] {
-        send({{0xF0, 0x7D, 0x03, 0xF7}});
-        return bystander.staysQuiet(400);
-    }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] {
+            send({{0xF0, 0x7D, 0x03, 0xF7}});
+            return bystander.staysQuiet(400);
+        },
+        10s));
     send({{0xF0, 0x7D, 0x03, 0xF7}});
     EXPECT_TRUE(bystander.staysQuiet(1000)) << "a key was posted while GarageBand did not run";
 
     mRig.startTarget();
     std::optional<std::string> event;
-    waitWithEvents(10s, [&] {
-        send({{0xF0, 0x7D, 0x03, 0xF7}});
-        event = mRig.nextKeyEvent(300);
-        return event.has_value();
-    });
+    TestSupport::waitUntilWithEvents(
+        [&] {
+            send({{0xF0, 0x7D, 0x03, 0xF7}});
+            event = mRig.nextKeyEvent(300);
+            return event.has_value();
+        },
+        10s);
     ASSERT_TRUE(event) << "no dispatch after GarageBand started again";
     EXPECT_EQ(keycodeOf(*event), xKeyCodeOf(XK_space));
 }
@@ -148,7 +138,7 @@ TEST_F(MainJobTest, QuitRequestAnnouncesLogsAndExitsCleanly)
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
     EXPECT_EQ(mRig.listener()->countLines("Cuebolt 1.0.0 is shutting down."), 1u);
-    EXPECT_TRUE(waitWithEvents(5s, [&] { return !quitting.empty(); }));
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents([&] { return !quitting.empty(); }, 5s));
     EXPECT_EQ(quitting.size(), 1u);
 }
 
@@ -159,11 +149,11 @@ TEST_F(MainJobTest, EachVersionRequestGetsExactlyOneReplyAddressedToThePane)
         this, [&](const Notification& n) { replies.push_back(n); }, "CBListenerVersionReply", kPaneID);
 
     mBus.postNotificationName("CBListenerVersionRequest", kListenerID, std::nullopt, true);
-    ASSERT_TRUE(waitWithEvents(10s, [&] { return replies.size() >= 1; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return replies.size() >= 1; }, 10s));
     // A second request's reply comes after any duplicate of the first.
     mBus.postNotificationName("CBListenerVersionRequest", kListenerID, std::nullopt, true);
-    ASSERT_TRUE(waitWithEvents(10s, [&] { return replies.size() >= 2; }));
-    waitWithEvents(200ms, [] { return false; });
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return replies.size() >= 2; }, 10s));
+    TestSupport::waitUntilWithEvents([] { return false; }, 200ms);
 
     EXPECT_EQ(replies.size(), 2u);
     EXPECT_EQ(replies[0].object, kPaneID);
@@ -174,7 +164,8 @@ TEST_F(MainJobTest, SourcesThatComeAndGoAreConnectedAndDropped)
 {
     mRig.dropSender();
     JackSysexSender late("late-controller");
-    ASSERT_TRUE(waitWithEvents(10s, [&] { return late.isConnectedTo(MainJobRig::listenerInputPort()); }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return late.isConnectedTo(MainJobRig::listenerInputPort()); }, 10s));
     late.send({{0xF0, 0x7D, 0x02, 0xF7}});
     expectKeys({XK_Left});
 
@@ -251,11 +242,13 @@ TEST_F(MainJobTest, AGarageBandOfAnotherSessionIsNeitherSeenNorDriven)
 {
     mRig.stopTarget();
     // Until the listener hears of the termination it still tries to bring GarageBand forward.
-    ASSERT_TRUE(waitWithEvents(10s, [&] {
-        const auto lines = mRig.listener()->lines().size();
-        send({{0xF0, 0x7D, 0x03, 0xF7}});
-        return !mRig.listener()->waitForLine("GarageBand", 400ms, lines);
-    }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] {
+            const auto lines = mRig.listener()->lines().size();
+            send({{0xF0, 0x7D, 0x03, 0xF7}});
+            return !mRig.listener()->waitForLine("GarageBand", 400ms, lines);
+        },
+        10s));
     std::unique_ptr<PrivateXServer> otherDisplay;
     std::unique_ptr<PrivateSessionBus> otherBus;
     {

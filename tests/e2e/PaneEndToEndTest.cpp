@@ -2,9 +2,13 @@
 // Copyright (c) 2026 Cuebolt developers
 // The built Cuebolt.prefPane loaded by the host's own loader, driving the real listener process:
 // started with the pane's Start button, obeying a message edited in the table, ended with Stop.
+#include "KeyPresses.h"
 #include "LiveKeymap.h"
 #include "LoadedPane.h"
 #include "MainJobRig.h"
+#include "QtWaitUntil.h"
+#include "ScopedEnvironmentVariable.h"
+#include "TemporaryDirectory.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,17 +32,6 @@ using namespace TestSupport;
 using namespace std::chrono_literals;
 
 namespace {
-
-template <class Condition> bool waitWithEvents(std::chrono::milliseconds timeout, Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 class HostWindow : public Platform::PreferencePaneHost {
 public:
@@ -61,8 +55,6 @@ protected:
     void TearDown() override
     {
         mPane.reset(); // the rig ends a listener the pane left running
-        if (mListenerLog >= 0)
-            close(mListenerLog);
     }
 
     template <class Widget> Widget* widget(const char* name)
@@ -74,19 +66,19 @@ protected:
     // The listener the pane launches inherits standard error: send it to a file the test reads.
     void pressStartCapturingTheListenerLog()
     {
-        char path[] = "/tmp/cuebolt-listener-log-XXXXXX";
-        mListenerLog = mkstemp(path);
-        mListenerLogPath = path;
+        const int listenerLog =
+            open(listenerLogPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         const int savedStderr = dup(STDERR_FILENO);
-        dup2(mListenerLog, STDERR_FILENO);
+        dup2(listenerLog, STDERR_FILENO);
         widget<QAbstractButton>("mStartButton")->click();
         dup2(savedStderr, STDERR_FILENO);
         close(savedStderr);
+        close(listenerLog);
     }
 
     std::string listenerLog() const
     {
-        std::ifstream in(mListenerLogPath);
+        std::ifstream in(listenerLogPath());
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -104,18 +96,7 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
     }
 
-    // Press and release of the key that carries the keysym on the live keymap.
-    void expectKey(unsigned long keysym)
-    {
-        const int key = xKeyCodeOf(keysym);
-        ASSERT_NE(key, 0) << "no key carries keysym " << keysym;
-        for (bool press : {true, false}) {
-            const auto event = mRig.nextKeyEvent();
-            ASSERT_TRUE(event) << "no key event for X key " << key;
-            EXPECT_EQ(keycodeOf(*event), key) << *event;
-            EXPECT_EQ(isKeyPress(*event), press) << *event;
-        }
-    }
+    void expectKey(unsigned long keysym) { E2E::expectPressAndRelease(mRig, keysym); }
 
     QString messageText(int row)
     {
@@ -128,10 +109,11 @@ protected:
     {
         widget<QTableView>("mTableView")->selectRow(row);
         auto* learnButton = widget<QAbstractButton>("mLearnButton");
-        ASSERT_TRUE(waitWithEvents(5s, [&] { return learnButton->isEnabled(); }));
+        ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return learnButton->isEnabled(); }, 5s));
         const auto requestsBefore = countInLog("Learning: waiting");
         learnButton->click();
-        ASSERT_TRUE(waitWithEvents(10s, [&] { return countInLog("Learning: waiting") > requestsBefore; }))
+        ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+            [&] { return countInLog("Learning: waiting") > requestsBefore; }, 10s))
             << listenerLog();
         mRig.sender().send(heard);
     }
@@ -148,8 +130,9 @@ protected:
     MainJobRig mRig;
     HostWindow mHost;
     std::unique_ptr<LoadedPane> mPane;
-    int mListenerLog = -1;
-    std::string mListenerLogPath;
+    std::filesystem::path listenerLogPath() const { return mScratch.path() / "listener.log"; }
+
+    TestSupport::TemporaryDirectory mScratch;
 };
 
 TEST_F(PaneEndToEndTest, StartEditAndStopTheRealListener)
@@ -159,18 +142,18 @@ TEST_F(PaneEndToEndTest, StartEditAndStopTheRealListener)
     pressStartCapturingTheListenerLog();
     EXPECT_EQ(status(), "Listener is starting up.");
     ASSERT_TRUE(mRig.waitForSenderConnection(15s)) << listenerLog();
-    ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is running."; }))
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return status() == "Listener is running."; }, 10s))
         << status().toStdString();
 
     mRig.sender().send({{0xF0, 0x7D, 0x03, 0xF7}});
     expectKey(XK_space);
 
     editMessage(2, "f0 7d 33 f7");
-    ASSERT_TRUE(waitWithEvents(10s, [&] {
-        return listenerLog().find("Reloading prefs...") != std::string::npos;
-    })) << listenerLog();
-    ASSERT_TRUE(
-        waitWithEvents(5s, [&] { return listenerLog().find("sysex = <f07d33f7>") != std::string::npos; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return listenerLog().find("Reloading prefs...") != std::string::npos; }, 10s))
+        << listenerLog();
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return listenerLog().find("sysex = <f07d33f7>") != std::string::npos; }, 5s));
 
     mRig.sender().send({{0xF0, 0x7D, 0x03, 0xF7}}); // the old bytes do nothing
     mRig.sender().send({{0xF0, 0x7D, 0x04, 0xF7}});
@@ -180,7 +163,7 @@ TEST_F(PaneEndToEndTest, StartEditAndStopTheRealListener)
 
     widget<QAbstractButton>("mStopButton")->click();
     EXPECT_EQ(status(), "Listener is stopping.");
-    ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is not running."; }))
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return status() == "Listener is not running."; }, 10s))
         << status().toStdString();
     EXPECT_NE(listenerLog().find("is shutting down."), std::string::npos);
 }
@@ -191,24 +174,24 @@ TEST_F(PaneEndToEndTest, LearnedMessagesOfAnyKindDriveTheTransport)
 {
     pressStartCapturingTheListenerLog();
     ASSERT_TRUE(mRig.waitForSenderConnection(15s)) << listenerLog();
-    ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is running."; }))
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return status() == "Listener is running."; }, 10s))
         << status().toStdString();
 
     learn(2, {{0xF8}, {0xF8}, {0xB0, 0x29, 0x7F}});
-    ASSERT_TRUE(waitWithEvents(10s, [&] { return messageText(2) == "B0 29 7F F7"; }))
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return messageText(2) == "B0 29 7F F7"; }, 10s))
         << messageText(2).toStdString();
-    ASSERT_TRUE(waitWithEvents(10s, [&] {
-        return listenerLog().find("sysex = <b0297ff7>") != std::string::npos;
-    })) << listenerLog();
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return listenerLog().find("sysex = <b0297ff7>") != std::string::npos; }, 10s))
+        << listenerLog();
     mRig.sender().send({{0xB0, 0x29, 0x7F}});
     expectKey(XK_space);
 
     learn(0, {{0xFE}, {0xF0, 0x7F, 0x7F, 0x06, 0x44, 0xF7}});
-    ASSERT_TRUE(waitWithEvents(10s, [&] { return messageText(0) == "F0 7F 7F 06 44 F7"; }))
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return messageText(0) == "F0 7F 7F 06 44 F7"; }, 10s))
         << messageText(0).toStdString();
-    ASSERT_TRUE(waitWithEvents(10s, [&] {
-        return listenerLog().find("sysex = <f07f7f0644f7>") != std::string::npos;
-    })) << listenerLog();
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return listenerLog().find("sysex = <f07f7f0644f7>") != std::string::npos; }, 10s))
+        << listenerLog();
     mRig.sender().send({{0xF0, 0x7F, 0x7F, 0x06, 0x44, 0xF7}});
     expectKey(XK_z);
 }
@@ -217,13 +200,13 @@ TEST_F(PaneEndToEndTest, LearningWithNoMessageSaysSoAndStoresNothing)
 {
     pressStartCapturingTheListenerLog();
     ASSERT_TRUE(mRig.waitForSenderConnection(15s)) << listenerLog();
-    ASSERT_TRUE(waitWithEvents(10s, [&] { return status() == "Listener is running."; }))
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return status() == "Listener is running."; }, 10s))
         << status().toStdString();
     const QString before = messageText(1);
     learn(1, {{0xF8}, {0xF8}});
-    ASSERT_TRUE(waitWithEvents(20s, [&] {
-        return widget<QLabel>("mLearnStatus")->text() == "No message arrived; nothing was stored.";
-    }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return widget<QLabel>("mLearnStatus")->text() == "No message arrived; nothing was stored."; },
+        20s));
     EXPECT_EQ(messageText(1), before);
     EXPECT_EQ(countInLog("Reloading prefs..."), 0u) << listenerLog();
 }
@@ -261,9 +244,11 @@ int main(int argc, char** argv)
 {
     // The pane's window stays off the X display, where the stand-in GarageBand holds the focus;
     // processes the pane starts get the real platform back.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    qunsetenv("QT_QPA_PLATFORM");
+    std::unique_ptr<QApplication> application;
+    {
+        const TestSupport::ScopedEnvironmentVariable offscreen("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QApplication>(argc, argv);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -5,11 +5,14 @@
 // xdg-open's path records what the workspace opens.
 #include "LoopbackVersionServer.h"
 #include "MainJobRig.h"
+#include "ScopedEnvironmentVariable.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sys/wait.h>
 #include <thread>
 
@@ -29,17 +32,6 @@ std::vector<std::string> run(const std::vector<std::string>& argv)
     return tool.lines();
 }
 
-template <class Condition> bool eventually(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
 class UpdateAlertEndToEndTest : public testing::Test {
 protected:
     UpdateAlertEndToEndTest()
@@ -49,11 +41,9 @@ protected:
         std::ofstream(mBin.path() / "xdg-open")
             << "#!/bin/sh\necho \"$@\" >> '" << opened().string() << "'\n";
         fs::permissions(mBin.path() / "xdg-open", fs::perms::owner_all);
-        mSavedPath = std::getenv("PATH");
-        setenv("PATH", (mBin.path().string() + ":" + mSavedPath).c_str(), 1);
+        mPath.emplace("PATH", mBin.path().string() + ":" + std::getenv("PATH"));
         mServer.publish("9.9");
     }
-    ~UpdateAlertEndToEndTest() override { setenv("PATH", mSavedPath.c_str(), 1); }
 
     fs::path opened() const { return mBin.path() / "opened"; }
     std::vector<std::string> openedURLs() const
@@ -68,19 +58,23 @@ protected:
     std::string alertWindow()
     {
         std::string window;
-        eventually([&] {
-            const auto found = run({"xdotool", "search", "--onlyvisible", "--name", kAlertTitle});
-            if (!found.empty())
-                window = found.front();
-            return !window.empty();
-        });
+        TestSupport::waitUntil(
+            [&] {
+                const auto found = run({"xdotool", "search", "--onlyvisible", "--name", kAlertTitle});
+                if (!found.empty())
+                    window = found.front();
+                return !window.empty();
+            },
+            10s);
         return window;
     }
     bool alertGone()
     {
-        return eventually([] {
-            return run({"xdotool", "search", "--onlyvisible", "--name", kAlertTitle}).empty();
-        });
+        return TestSupport::waitUntil(
+            [] {
+                return run({"xdotool", "search", "--onlyvisible", "--name", kAlertTitle}).empty();
+            },
+            10s);
     }
     void expectCleanExit(TestSupport::CapturedProcess& listener)
     {
@@ -91,7 +85,7 @@ protected:
     }
 
     TestSupport::TemporaryDirectory mBin;
-    std::string mSavedPath;
+    std::optional<TestSupport::ScopedEnvironmentVariable> mPath;
     TestSupport::MainJobRig mRig;
     TestSupport::LoopbackVersionServer mServer; // after the rig: its route replaces the rig's
 };
@@ -115,7 +109,7 @@ TEST_F(AlertUnderWindowManagerTest, TheAlertFloatsAboveAndVisitWebPageOpensThePr
     EXPECT_NE(state.front().find("_NET_WM_STATE_ABOVE"), std::string::npos) << state.front();
 
     run({"xdotool", "windowactivate", "--sync", window, "key", "--clearmodifiers", "Return"});
-    ASSERT_TRUE(eventually([&] { return !openedURLs().empty(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !openedURLs().empty(); }, 10s));
     EXPECT_EQ(openedURLs(), std::vector<std::string>{kProductPage});
     EXPECT_TRUE(alertGone());
     expectCleanExit(listener);
@@ -151,7 +145,7 @@ TEST_F(UpdateAlertEndToEndTest, QuittingEndsAReadInProgress)
 {
     mServer.neverAnswer();
     auto& listener = mRig.startListener();
-    ASSERT_TRUE(eventually([&] { return !mServer.requests().empty(); }))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !mServer.requests().empty(); }, 10s))
         << testing::PrintToString(listener.lines());
     listener.signal(SIGTERM);
     const auto status = listener.waitForExit(10s);

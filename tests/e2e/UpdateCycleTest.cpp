@@ -10,6 +10,8 @@
 #include "X11Screen.h"
 
 #include "Platform/PropertyList.h"
+#include "QtWaitUntil.h"
+#include "ScopedEnvironmentVariable.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -30,18 +32,6 @@ using namespace std::chrono_literals;
 constexpr const char* kHostBusName = "com.apple.systempreferences";
 constexpr const char* kSheetTitle = "Cuebolt Update";
 constexpr const char* kNewVersion = "9.9";
-
-template <class Condition> bool waitFor(Condition condition, std::chrono::milliseconds deadline)
-{
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
 
 std::optional<uint> hostPid()
 {
@@ -72,8 +62,8 @@ class UpdateCycleTest : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        setenv("XDG_CONFIG_HOME", (mScratch.path() / "config").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        mEnvironment.set("XDG_CONFIG_HOME", (mScratch.path() / "config").string());
+        mEnvironment.set("QT_QPA_PLATFORM", "xcb");
         if (GetParam())
             mWindowManager = std::make_unique<TestSupport::PrivateWindowManager>(
                 TestSupport::PrivateWindowManager::Kind::Openbox);
@@ -98,7 +88,9 @@ protected:
             << QString("Cuebolt listener quit request") << QString("com.plexwerk.cueboltlistener")
             << QVariantMap());
         if (mHost) {
-            EXPECT_TRUE(waitFor([&] { return !hostPid() && listenerStopped(); }, 15s)) << output();
+            EXPECT_TRUE(
+                TestSupport::waitUntilWithEvents([&] { return !hostPid() && listenerStopped(); }, 15s))
+                << output();
         }
         mHost.reset();
     }
@@ -119,6 +111,7 @@ protected:
     fs::path pane() const { return mScratch.path() / "Cuebolt.prefPane"; }
 
     TestSupport::TemporaryDirectory mScratch;
+    TestSupport::ScopedEnvironment mEnvironment;
     TestSupport::PrivateXServer mDisplay;
     X11Screen mScreen;
     std::unique_ptr<TestSupport::PrivateWindowManager> mWindowManager;
@@ -131,7 +124,7 @@ TEST_P(UpdateCycleTest, NewerPaneOnDiskIsRestartedAndReopened)
         (mScratch.path() / "System Preferences.app/Contents/MacOS/System Preferences").string(),
         pane().string()});
     ASSERT_TRUE(mHost->waitForLine("Cuebolt.prefPane version " CUEBOLT_VERSION " did load", 20s)) << output();
-    ASSERT_TRUE(waitFor([] { return hostPid().has_value(); }, 10s));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([] { return hostPid().has_value(); }, 10s));
     const uint firstHost = *hostPid();
     EXPECT_FALSE(mScreen.viewableWindowTitled(kSheetTitle));
 
@@ -144,30 +137,33 @@ TEST_P(UpdateCycleTest, NewerPaneOnDiskIsRestartedAndReopened)
         << output();
 
     std::optional<unsigned long> sheet;
-    ASSERT_TRUE(
-        waitFor([&] { return (sheet = mScreen.viewableWindowTitled(kSheetTitle)).has_value(); }, 10s));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return (sheet = mScreen.viewableWindowTitled(kSheetTitle)).has_value(); }, 10s));
     // The host shows the reopened pane in its window again, a moment after the sheet on a busy machine.
     std::optional<unsigned long> hostWindow;
-    ASSERT_TRUE(
-        waitFor([&] { return (hostWindow = mScreen.viewableWindowTitled("Cuebolt")).has_value(); }, 10s));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return (hostWindow = mScreen.viewableWindowTitled("Cuebolt")).has_value(); }, 10s));
     // The sheet must stay above the window it blocks, also after the host raised that window.
-    ASSERT_TRUE(
-        waitFor([&] { return mScreen.stackingPosition(*sheet) > mScreen.stackingPosition(*hostWindow); }, 5s))
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return mScreen.stackingPosition(*sheet) > mScreen.stackingPosition(*hostWindow); }, 5s))
         << "the restart sheet lies under the host's window";
 
     // The sheet's default button, pressed from the keyboard once the sheet holds it.
-    ASSERT_TRUE(waitFor([&] { return mScreen.holdsInputFocus(*sheet); }, 5s))
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return mScreen.holdsInputFocus(*sheet); }, 5s))
         << "the restart sheet has no focus";
     TestSupport::ChildProcess press({"xdotool", "key", "--clearmodifiers", "Return"});
     ASSERT_TRUE(press.waitForExit(10000));
 
     ASSERT_TRUE(mHost->waitForLine(std::string("CueboltListener ") + kNewVersion + " has started up.", 20s))
         << output();
-    ASSERT_TRUE(waitFor([&] { return hostPid() && *hostPid() != firstHost; }, 20s)) << output();
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return hostPid() && *hostPid() != firstHost; }, 20s))
+        << output();
     const std::string loadedNew = std::string("Cuebolt.prefPane version ") + kNewVersion + " did load";
-    ASSERT_TRUE(waitFor([&] { return mHost->countLines(loadedNew) == 2; }, 20s)) << output();
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return mHost->countLines(loadedNew) == 2; }, 20s))
+        << output();
     EXPECT_TRUE(mHost->waitForExit(5s)) << "the first host has ended";
-    EXPECT_TRUE(waitFor([&] { return mScreen.viewableWindowTitled("Cuebolt").has_value(); }, 10s));
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return mScreen.viewableWindowTitled("Cuebolt").has_value(); }, 10s));
     EXPECT_FALSE(mScreen.viewableWindowTitled(kSheetTitle)) << "the new host shows no sheet";
 }
 

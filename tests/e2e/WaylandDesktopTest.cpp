@@ -8,6 +8,7 @@
 #include "LiveKeymap.h"
 #include "MainJobRig.h"
 #include "RawKeyWatch.h"
+#include "WaitUntil.h"
 #include "WevKeys.h"
 #include "X11Screen.h"
 
@@ -40,13 +41,7 @@ bool isKeyLine(const std::string& line)
 // separate messages: waits for the second to have landed.
 bool losesFocus(X11Screen& screen, X11Screen::Window window)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (screen.holdsInputFocus(window)) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
+    return TestSupport::waitUntil([&] { return !screen.holdsInputFocus(window); });
 }
 
 // The rig on a desktop, GarageBand and an editor window on its XWayland, the listener started.
@@ -211,9 +206,7 @@ TEST_F(SwayGermanLayoutTest, GarageBandsLettersArriveAsTheLetters)
     // the US y, X key code 29): the presses come when it and XTest's keyboard differ.
     constexpr int kGermanZ = 29;
     ASSERT_TRUE(mDesktop->focusWindowTitled(kEditorTitle));
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (xKeyCodeOf(XK_z) != kGermanZ && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
+    TestSupport::waitUntil([] { return xKeyCodeOf(XK_z) == kGermanZ; }, 10s);
     ASSERT_EQ(xKeyCodeOf(XK_z), kGermanZ) << "XWayland's keyboard did not take the German keymap";
     for (const auto& [function, keysym] :
          std::vector<std::pair<int, std::string>>{{0, "z"}, {4, "c"}, {5, "r"}}) {

@@ -6,6 +6,7 @@
 #include "LiveKeymap.h"
 #include "MainJobRig.h"
 #include "SequencerRig.h"
+#include "WaitUntil.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -22,17 +23,6 @@ namespace {
 const Bytes kPlay{0xF0, 0x7D, 0x03, 0xF7};
 const Bytes kForward{0xF0, 0x7D, 0x04, 0xF7};
 const std::string kListenerClient = "CBMIDI";
-
-template <class Condition> bool waitFor(std::chrono::milliseconds timeout, Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
 
 class AlsaMainJobTest : public ::testing::Test {
 protected:
@@ -62,10 +52,12 @@ protected:
 
     bool listenerSubscribesToCard(int card)
     {
-        return waitFor(20s, [&] {
-            const auto source = KernelTest::cardSourceAddress(card);
-            return source && mObserver.isSubscribedBy(*source, kListenerClient);
-        });
+        return TestSupport::waitUntil(
+            [&] {
+                const auto source = KernelTest::cardSourceAddress(card);
+                return source && mObserver.isSubscribedBy(*source, kListenerClient);
+            },
+            20s);
     }
 
     // Waits for the next press of the space bar, passing over releases.

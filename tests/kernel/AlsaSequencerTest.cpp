@@ -5,6 +5,7 @@
 #include "CapturingLog.h"
 #include "MIDITestSupport.h"
 #include "Platform/Linux/AlsaMIDIServices.h"
+#include "QtWaitUntil.h"
 #include "SequencerRig.h"
 
 #include <gtest/gtest.h>
@@ -57,12 +58,12 @@ protected:
 
     bool waitForSetupChanges(int count)
     {
-        return pollUntil([&] { return mNotifications.setupChanges() >= count; }, 20s);
+        return TestSupport::waitUntilWithEvents([&] { return mNotifications.setupChanges() >= count; }, 20s);
     }
 
     bool arrives(const Bytes& packet)
     {
-        return pollUntil([&] { return mPackets.contains(packet); }, 20s);
+        return TestSupport::waitUntilWithEvents([&] { return mPackets.contains(packet); }, 20s);
     }
 
     // Each test leaves both cards plugged in.
@@ -119,7 +120,7 @@ TEST_F(AlsaSequencerTest, ACardUnboundWhileSubscribedLeavesTheOtherSourcesWorkin
     KernelTest::writeRawMIDI(0, kPlay);
     EXPECT_TRUE(arrives(kPlay));
     ASSERT_EQ(mSender.sendSysex(mSenderPort, kPlay), 0);
-    EXPECT_TRUE(pollUntil([&] { return mPackets.count() == 2; }, 20s));
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents([&] { return mPackets.count() == 2; }, 20s));
 }
 
 TEST_F(AlsaSequencerTest, AClientThatOnlyOpensTheSequencerIsNoSetupChange)
@@ -145,7 +146,7 @@ TEST_F(AlsaSequencerTest, TheLargestSingleEventAndALongMessageInPiecesArriveWhol
     const Bytes message = sysexOfSize(16 * 1024);
     KernelTest::writeRawMIDI(0, message);
     Bytes joined;
-    ASSERT_TRUE(pollUntil(
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
         [&] {
             joined.clear();
             for (const Bytes& piece : mPackets.packets())
@@ -161,7 +162,7 @@ TEST_F(AlsaSequencerTest, TheLargestSingleEventAndALongMessageInPiecesArriveWhol
     constexpr std::size_t largestEvent = 1999 * sizeof(snd_seq_event_t);
     const Bytes largest = sysexOfSize(largestEvent);
     ASSERT_EQ(mSender.sendSysex(mSenderPort, largest), 0);
-    ASSERT_TRUE(pollUntil([&] { return mPackets.count() >= 1; }, 20s));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return mPackets.count() >= 1; }, 20s));
     EXPECT_EQ(mPackets.packets().front(), largest);
     // Last: the kernel counts a refused event as an overflow and empties the queue at the next read.
     EXPECT_EQ(mSender.sendSysex(mSenderPort, sysexOfSize(largestEvent + 1)), -ENOMEM);
@@ -171,13 +172,13 @@ TEST_F(AlsaSequencerTest, AnOverflowNamesTheKernelQueueAndCountsTheLostEvents)
 {
     mPackets.holdNextCall();
     ASSERT_EQ(mSender.sendSysex(mSenderPort, kPlay), 0);
-    ASSERT_TRUE(pollUntil([&] { return mPackets.count() == 1; }, 20s));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return mPackets.count() == 1; }, 20s));
     // Far more than the input pool holds, while the read proc is busy.
     for (int i = 0; i < 5000; ++i)
         mSender.sendSysex(mSenderPort, kPlay);
     mPackets.release();
     const Bytes marker{0xF0, 0x7D, 0x7E, 0xF7};
-    ASSERT_TRUE(pollUntil(
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
         [&] {
             mSender.sendSysex(mSenderPort, marker);
             return mPackets.contains(marker);

@@ -2,6 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "SequencerRig.h"
 
+#include "ChildProcess.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -42,8 +44,9 @@ std::optional<snd_seq_addr_t> parseAddress(snd_seq_t* seq, const std::string& te
 bool loadVirtualCards()
 {
     static const bool loaded = [] {
-        const int status = std::system("modprobe snd-seq && modprobe snd-virmidi enable=1,1");
-        if (status != 0 || access("/dev/snd/seq", R_OK | W_OK) != 0) {
+        const bool probed = TestSupport::runsToSuccess({"modprobe", "snd-seq"}) &&
+                            TestSupport::runsToSuccess({"modprobe", "snd-virmidi", "enable=1,1"});
+        if (!probed || access("/dev/snd/seq", R_OK | W_OK) != 0) {
             std::fprintf(stderr,
                          "cannot load snd-seq and snd-virmidi: run these tests in tests/kernel's guest\n");
             return false;

@@ -5,43 +5,36 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace TestSupport {
 
-CapturedProcess::CapturedProcess(const std::vector<std::string>& argv)
+CapturedProcess::CapturedProcess(const std::vector<std::string>& argv, ChildProcess::Setup setup)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const int rc = posix_spawnp(&mPid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
+    setup.standardOutput = fds[1];
+    if (setup.standardError < 0)
+        setup.standardError = fds[1];
+    setup.inputFromNull = true;
+    try {
+        mChild = std::make_unique<ChildProcess>(argv, setup);
+    } catch (...) {
         close(fds[0]);
-        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
+        close(fds[1]);
+        throw;
     }
+    close(fds[1]);
     mReader = std::thread([this, fd = fds[0]] { readLoop(fd); });
 }
 
 CapturedProcess::~CapturedProcess()
 {
     if (!mStatus) {
-        kill(mPid, SIGKILL);
+        mChild->signal(SIGKILL);
         waitForExit(std::chrono::seconds(5));
     }
     if (mReader.joinable())
@@ -66,6 +59,11 @@ void CapturedProcess::readLoop(int fd)
         }
     }
     close(fd);
+    {
+        std::lock_guard lock(mMutex);
+        mOutputEnded = true;
+    }
+    mChanged.notify_all();
 }
 
 std::vector<std::string> CapturedProcess::lines() const
@@ -91,6 +89,12 @@ std::optional<std::size_t> CapturedProcess::waitForLine(const std::string& text,
     return found;
 }
 
+bool CapturedProcess::waitForEndOfOutput(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(mMutex);
+    return mChanged.wait_for(lock, timeout, [this] { return mOutputEnded; });
+}
+
 std::size_t CapturedProcess::countLines(const std::string& text) const
 {
     std::lock_guard lock(mMutex);
@@ -102,22 +106,14 @@ std::size_t CapturedProcess::countLines(const std::string& text) const
 
 void CapturedProcess::signal(int signalNumber)
 {
-    if (!mStatus)
-        kill(mPid, signalNumber);
+    mChild->signal(signalNumber);
 }
 
 std::optional<int> CapturedProcess::waitForExit(std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!mStatus) {
-        int status;
-        if (waitpid(mPid, &status, WNOHANG) == mPid)
-            mStatus = status;
-        else if (std::chrono::steady_clock::now() >= deadline)
-            break;
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    int status = 0;
+    if (!mStatus && mChild->waitForExit(int(timeout.count()), &status))
+        mStatus = status;
     return mStatus;
 }
 

@@ -3,6 +3,7 @@
 #include "HeadlessCompositor.h"
 
 #include "ScopedEnvironmentVariable.h"
+#include "WaitUntil.h"
 
 #include <X11/Xlib.h>
 
@@ -24,15 +25,16 @@ bool windowManagerOwnsScreen(const std::string& display,
     const auto authority = environment.find("XAUTHORITY");
     ScopedEnvironmentVariable xauthority(
         "XAUTHORITY", authority == environment.end() ? std::nullopt : std::optional(authority->second));
+    const auto left = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    };
     Display* connection = nullptr;
-    while (!(connection = XOpenDisplay(display.c_str())) && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!connection)
+    if (!TestSupport::waitUntil([&] { return (connection = XOpenDisplay(display.c_str())) != nullptr; },
+                                left()))
         return false;
     const Atom screenOwner = XInternAtom(connection, "WM_S0", False);
-    bool owned;
-    while (!(owned = XGetSelectionOwner(connection, screenOwner) != None) && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool owned =
+        TestSupport::waitUntil([&] { return XGetSelectionOwner(connection, screenOwner) != None; }, left());
     XCloseDisplay(connection);
     return owned;
 }

@@ -3,6 +3,7 @@
 #include "HeadlessSway.h"
 
 #include "PrivateServers.h"
+#include "WaitUntil.h"
 
 #include <atomic>
 #include <chrono>
@@ -29,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 bool runToEnd(const std::vector<std::string>& argv)
 {
     const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    ChildProcess child(argv, {}, quiet);
+    ChildProcess child(argv, {.standardOutput = quiet});
     close(quiet);
     int status = -1;
     return child.waitForExit(30000, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -98,14 +99,12 @@ public:
     // processes of this user were all started here, so they are ended by pid before it goes.
     ~ThrowawayUser()
     {
-        const auto deadline = Clock::now() + std::chrono::seconds(5);
-        while (!processesOf(mUid).empty() && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        for (const pid_t pid : processesOf(mUid))
-            kill(pid, SIGKILL);
-        const auto killed = Clock::now() + std::chrono::seconds(5);
-        while (!processesOf(mUid).empty() && Clock::now() < killed)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto allGone = [this] { return processesOf(mUid).empty(); };
+        if (!TestSupport::waitUntil(allGone)) {
+            for (const pid_t pid : processesOf(mUid))
+                kill(pid, SIGKILL);
+            TestSupport::waitUntil(allGone);
+        }
         runToEnd({"userdel", "--remove", mName});
     }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
 #include "LoopbackVersionServer.h"
+#include "WaitUntil.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -33,27 +34,14 @@ void writeFile(const fs::path& file, const std::string& text)
 
 LoopbackProxyRoute::LoopbackProxyRoute(int port)
 {
-    for (const char* name : kProxyVariables) {
-        const char* value = std::getenv(name);
-        mSavedEnvironment.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        unsetenv(name);
-    }
+    for (const char* name : kProxyVariables)
+        mEnvironment.set(name, std::nullopt);
     reroute(port);
-}
-
-LoopbackProxyRoute::~LoopbackProxyRoute()
-{
-    for (const auto& [name, value] : mSavedEnvironment) {
-        if (value)
-            setenv(name.c_str(), value->c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
 }
 
 void LoopbackProxyRoute::reroute(int port)
 {
-    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    mEnvironment.set("http_proxy", "http://127.0.0.1:" + std::to_string(port));
 }
 
 // Free a moment ago, and nothing listens on it now.
@@ -78,12 +66,9 @@ LoopbackVersionServer::LoopbackVersionServer()
     mServer = std::make_unique<ChildProcess>(
         std::vector<std::string>{"python3", CUEBOLT_VERSION_SERVER_SCRIPT, mFolder.path().string()});
     const fs::path portFile = mFolder.path() / "port";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fs::exists(portFile)) {
-        if (std::chrono::steady_clock::now() > deadline || !mServer->running())
-            throw std::runtime_error("the loopback version server did not start");
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    waitUntil([&] { return fs::exists(portFile) || !mServer->running(); }, std::chrono::seconds(10));
+    if (!fs::exists(portFile))
+        throw std::runtime_error("the loopback version server did not start");
     int port = 0;
     std::ifstream(portFile) >> port;
     mRoute = std::make_unique<LoopbackProxyRoute>(port);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PrivateServers.h"
+#include "ScopedEnvironmentVariable.h"
 #include "TemporaryDirectory.h"
 
 #include <cstddef>
@@ -18,9 +19,6 @@ namespace TestSupport {
 class LoopbackProxyRoute {
 public:
     explicit LoopbackProxyRoute(int port);
-    ~LoopbackProxyRoute();
-    LoopbackProxyRoute(const LoopbackProxyRoute&) = delete;
-    LoopbackProxyRoute& operator=(const LoopbackProxyRoute&) = delete;
 
     void reroute(int port);
     // A loopback port with nothing listening on it: a route that goes nowhere, so a program under
@@ -28,7 +26,7 @@ public:
     static int closedPort();
 
 private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> mSavedEnvironment;
+    ScopedEnvironment mEnvironment;
 };
 
 // The product web site's stand-in: an HTTP server on 127.0.0.1 that this process (and its

@@ -3,6 +3,7 @@
 #include "PrivateServers.h"
 
 #include "PrivateSharedMemory.h"
+#include "WaitUntil.h"
 
 #include <X11/Xlib.h>
 #include <jack/jack.h>
@@ -14,13 +15,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace TestSupport {
 
@@ -32,14 +30,6 @@ std::string getenvOr(const char* name, const std::string& fallback = {})
 {
     const char* v = std::getenv(name);
     return v ? v : fallback;
-}
-
-void restoreEnv(const char* name, const std::string& previous)
-{
-    if (previous.empty())
-        unsetenv(name);
-    else
-        setenv(name, previous.c_str(), 1);
 }
 
 // Reads one line from fd, waiting at most timeoutMs.
@@ -70,67 +60,6 @@ std::string uniqueSuffix()
 
 } // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<int>& keepOpenFds,
-                           int stdoutFd)
-{
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd : keepOpenFds) // clear close-on-exec by duplicating onto itself
-        posix_spawn_file_actions_adddup2(&actions, fd, fd);
-    if (stdoutFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-    const int rc = posix_spawnp(&mPid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
-}
-
-ChildProcess::~ChildProcess()
-{
-    if (running())
-        terminate();
-}
-
-bool ChildProcess::running()
-{
-    if (mReaped)
-        return false;
-    if (waitpid(mPid, &mStatus, WNOHANG) == mPid) {
-        mReaped = true;
-        return false;
-    }
-    return true;
-}
-
-bool ChildProcess::waitForExit(int timeoutMs, int* status)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (running()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (status)
-        *status = mStatus;
-    return true;
-}
-
-int ChildProcess::terminate(int timeoutMs)
-{
-    if (running()) {
-        kill(mPid, SIGTERM);
-        if (!waitForExit(timeoutMs)) {
-            kill(mPid, SIGKILL);
-            waitForExit(5000);
-        }
-    }
-    return mStatus;
-}
-
 bool haveProgram(const std::string& name)
 {
     const std::string path = getenvOr("PATH", "/usr/bin:/bin");
@@ -148,7 +77,7 @@ bool haveProgram(const std::string& name)
     return false;
 }
 
-PrivateSessionBus::PrivateSessionBus() : mPreviousAddress(getenvOr("DBUS_SESSION_BUS_ADDRESS"))
+PrivateSessionBus::PrivateSessionBus()
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -156,7 +85,7 @@ PrivateSessionBus::PrivateSessionBus() : mPreviousAddress(getenvOr("DBUS_SESSION
     mDaemon = std::make_unique<ChildProcess>(
         std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
                                  "--print-address=" + std::to_string(fds[1])},
-        std::vector<int>{fds[1]});
+        ChildProcess::Setup{.keepOpenFds = {fds[1]}});
     close(fds[1]);
     mAddress = readLine(fds[0], 10000);
     close(fds[0]);
@@ -164,16 +93,15 @@ PrivateSessionBus::PrivateSessionBus() : mPreviousAddress(getenvOr("DBUS_SESSION
         mDaemon.reset();
         throw std::runtime_error("dbus-daemon did not print its address");
     }
-    setenv("DBUS_SESSION_BUS_ADDRESS", mAddress.c_str(), 1);
+    mEnvironment.set("DBUS_SESSION_BUS_ADDRESS", mAddress);
 }
 
 PrivateSessionBus::~PrivateSessionBus()
 {
     mDaemon.reset();
-    restoreEnv("DBUS_SESSION_BUS_ADDRESS", mPreviousAddress);
 }
 
-PrivateXServer::PrivateXServer() : mPreviousDisplay(getenvOr("DISPLAY"))
+PrivateXServer::PrivateXServer()
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -181,7 +109,7 @@ PrivateXServer::PrivateXServer() : mPreviousDisplay(getenvOr("DISPLAY"))
     mServer = std::make_unique<ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
                                  "-nolisten", "tcp", "-noreset"},
-        std::vector<int>{fds[1]});
+        ChildProcess::Setup{.keepOpenFds = {fds[1]}});
     close(fds[1]);
     const std::string number = readLine(fds[0], 15000);
     close(fds[0]);
@@ -190,13 +118,12 @@ PrivateXServer::PrivateXServer() : mPreviousDisplay(getenvOr("DISPLAY"))
         throw std::runtime_error("Xvfb did not report its display");
     }
     mDisplay = ":" + number;
-    setenv("DISPLAY", mDisplay.c_str(), 1);
+    mEnvironment.set("DISPLAY", mDisplay);
 }
 
 PrivateXServer::~PrivateXServer()
 {
     mServer.reset();
-    restoreEnv("DISPLAY", mPreviousDisplay);
 }
 
 std::string PrivateWindowManager::programName(Kind kind)
@@ -212,13 +139,13 @@ PrivateWindowManager::PrivateWindowManager(Kind kind)
     const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
     const Atom screenOwner = XInternAtom(display, selection.c_str(), False);
     mProcess = std::make_unique<ChildProcess>(std::vector<std::string>{programName(kind)});
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
     bool ready = false;
-    while (!ready && Clock::now() < deadline && mProcess->running()) {
-        ready = XGetSelectionOwner(display, screenOwner) != None;
-        if (!ready)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    waitUntil(
+        [&] {
+            ready = XGetSelectionOwner(display, screenOwner) != None;
+            return ready || !mProcess->running();
+        },
+        std::chrono::seconds(15));
     XCloseDisplay(display);
     if (!ready) {
         mProcess.reset();
@@ -230,41 +157,42 @@ PrivateWindowManager::~PrivateWindowManager() = default;
 
 PrivateJackServer::PrivateJackServer() : PrivateJackServer("cuebolt-test-" + uniqueSuffix()) {}
 
-PrivateJackServer::PrivateJackServer(const std::string& name)
-    : mName(name), mPreviousName(getenvOr("JACK_DEFAULT_SERVER"))
+PrivateJackServer::PrivateJackServer(const std::string& name) : mName(name)
 {
     usePrivateSharedMemory();
-    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    setenv("JACK_NO_START_SERVER", "1", 1);
+    mEnvironment.set("JACK_NO_AUDIO_RESERVATION", "1");
+    mEnvironment.set("JACK_NO_START_SERVER", "1");
     mServer = std::make_unique<ChildProcess>(
         std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-n", mName, "-d", "dummy", "-r",
                                  std::to_string(sampleRate), "-p", std::to_string(periodFrames)});
-    setenv("JACK_DEFAULT_SERVER", mName.c_str(), 1);
+    mEnvironment.set("JACK_DEFAULT_SERVER", mName);
     jack_set_error_function([](const char*) {}); // the probes below fail until the server is up
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
-    while (Clock::now() < deadline && mServer->running()) {
-        jack_status_t status;
-        if (jack_client_t* probe = jack_client_open("cuebolt-probe", JackNoStartServer, &status)) {
-            jack_client_close(probe);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    bool answered = false;
+    waitUntil(
+        [&] {
+            jack_status_t status;
+            if (jack_client_t* probe = jack_client_open("cuebolt-probe", JackNoStartServer, &status)) {
+                jack_client_close(probe);
+                answered = true;
+            }
+            return answered || !mServer->running();
+        },
+        std::chrono::seconds(15));
+    if (answered)
+        return;
     mServer.reset();
-    restoreEnv("JACK_DEFAULT_SERVER", mPreviousName);
     throw std::runtime_error("jackd -d dummy did not come up");
 }
 
 void PrivateJackServer::killHard()
 {
-    kill(mServer->pid(), SIGKILL);
+    mServer->signal(SIGKILL);
     mServer->waitForExit(5000);
 }
 
 PrivateJackServer::~PrivateJackServer()
 {
     mServer.reset();
-    restoreEnv("JACK_DEFAULT_SERVER", mPreviousName);
 }
 
 } // namespace TestSupport

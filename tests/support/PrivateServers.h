@@ -6,35 +6,14 @@
 // this process's environment at it (so children inherit it) and stops it when destroyed, also when
 // a test fails.
 
+#include "ChildProcess.h"
+#include "ScopedEnvironmentVariable.h"
+
 #include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace TestSupport {
-
-// A child process started with posix_spawnp; SIGTERM then SIGKILL on destruction.
-class ChildProcess {
-public:
-    // keepOpenFds stay open in the child; a stdoutFd >= 0 becomes its standard output.
-    ChildProcess(const std::vector<std::string>& argv, const std::vector<int>& keepOpenFds = {},
-                 int stdoutFd = -1);
-    ~ChildProcess();
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-    pid_t pid() const { return mPid; }
-    bool running();
-    // Sends SIGTERM and waits at most timeoutMs for the exit; returns the exit status (waitpid form).
-    int terminate(int timeoutMs = 5000);
-    // Waits at most timeoutMs; true (and the status) when the process ended.
-    bool waitForExit(int timeoutMs, int* status = nullptr);
-
-private:
-    pid_t mPid = -1;
-    bool mReaped = false;
-    int mStatus = 0;
-};
 
 bool haveProgram(const std::string& name);
 
@@ -47,7 +26,7 @@ public:
 
 private:
     std::string mAddress;
-    std::string mPreviousAddress;
+    ScopedEnvironment mEnvironment;
     std::unique_ptr<ChildProcess> mDaemon;
 };
 
@@ -60,7 +39,7 @@ public:
 
 private:
     std::string mDisplay;
-    std::string mPreviousDisplay;
+    ScopedEnvironment mEnvironment;
     std::unique_ptr<ChildProcess> mServer;
 };
 
@@ -97,7 +76,7 @@ public:
 
 private:
     std::string mName;
-    std::string mPreviousName;
+    ScopedEnvironment mEnvironment;
     std::unique_ptr<ChildProcess> mServer;
 };
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -34,6 +36,28 @@ private:
 
     std::string mName;
     std::optional<std::string> mPrevious;
+};
+
+// Several variables set for one scope; each is restored, the last set first.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment() = default;
+    ~ScopedEnvironment()
+    {
+        while (!mVariables.empty())
+            mVariables.pop_back();
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+    // Sets (or, with none, removes) name until the end of this scope.
+    void set(std::string name, const std::optional<std::string>& value)
+    {
+        mVariables.push_back(std::make_unique<ScopedEnvironmentVariable>(std::move(name), value));
+    }
+
+private:
+    std::vector<std::unique_ptr<ScopedEnvironmentVariable>> mVariables;
 };
 
 } // namespace TestSupport

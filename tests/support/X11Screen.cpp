@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
 #include "X11Screen.h"
+#include "WaitUntil.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -52,9 +53,24 @@ std::optional<Window> find(Display* display, Window w, const std::string& title)
     return std::nullopt;
 }
 
+XErrorHandler previousErrorHandler = nullptr;
+
+// Windows come and go while a test walks the tree: one that went between the listing and the next
+// request is simply absent, not a reason for Xlib's default handler to end the test process.
+int ignoreVanishedWindow(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || !previousErrorHandler)
+        return 0;
+    return previousErrorHandler(display, error);
+}
+
 } // namespace
 
-X11Screen::X11Screen() : mDisplay(XOpenDisplay(nullptr)) {}
+X11Screen::X11Screen() : mDisplay(XOpenDisplay(nullptr))
+{
+    if (const auto previous = XSetErrorHandler(ignoreVanishedWindow); previous != ignoreVanishedWindow)
+        previousErrorHandler = previous;
+}
 
 X11Screen::~X11Screen()
 {
@@ -95,11 +111,5 @@ bool X11Screen::giveInputFocus(Window w)
 
 bool X11Screen::waitForInputFocus(Window w)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!holdsInputFocus(w)) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return TestSupport::waitUntil([&] { return holdsInputFocus(w); });
 }

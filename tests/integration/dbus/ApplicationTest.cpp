@@ -4,13 +4,16 @@
 
 #include "Platform/Application.h"
 
-#include <QProcess>
+#include "CapturedProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <csignal>
 #include <optional>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace Platform;
 using namespace DBusTest;
@@ -20,15 +23,12 @@ namespace {
 const std::vector<std::string> launchedThenTerminated = {"launched offscreen", "will-terminate",
                                                          "interface-destroyed"};
 
-// The peer runs without a display and without a chosen Qt platform: it must pick offscreen.
-QProcessEnvironment headlessEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    environment.remove("QT_QPA_PLATFORM");
-    return environment;
-}
+// The peer runs without a display and without a chosen Qt platform: it must pick offscreen. Its
+// standard error stays ours: only its reports on standard output are compared.
+const TestSupport::ChildProcess::Setup headless{.standardError = STDERR_FILENO,
+                                                .environment = {{"DISPLAY", std::nullopt},
+                                                                {"WAYLAND_DISPLAY", std::nullopt},
+                                                                {"QT_QPA_PLATFORM", std::nullopt}}};
 
 struct PeerRun {
     std::vector<std::string> lines;
@@ -36,22 +36,21 @@ struct PeerRun {
 };
 
 // Sends the signals, in order, once the peer has launched.
-PeerRun runPeer(const QString& mode, const std::vector<int>& signalsOnceLaunched = {})
+PeerRun runPeer(const std::string& mode, const std::vector<int>& signalsOnceLaunched = {})
 {
-    QProcess peer;
-    peer.setProcessEnvironment(headlessEnvironment());
-    peer.start(APPLICATION_PEER, {mode});
+    TestSupport::CapturedProcess peer({APPLICATION_PEER, mode}, headless);
     PeerRun run;
     if (!signalsOnceLaunched.empty()) {
-        run.lines.push_back(readLine(peer, std::chrono::seconds(10)));
+        if (!peer.waitForLine("", std::chrono::seconds(10)))
+            return run;
         for (int posixSignal : signalsOnceLaunched)
-            kill(pid_t(peer.processId()), posixSignal);
+            peer.signal(posixSignal);
     }
-    if (!peer.waitForFinished(10000) || peer.exitStatus() != QProcess::NormalExit)
+    const std::optional<int> status = peer.waitForExit(std::chrono::seconds(10));
+    if (!status || !WIFEXITED(*status) || !peer.waitForEndOfOutput(std::chrono::seconds(10)))
         return run;
-    for (auto& line : remainingLines(peer))
-        run.lines.push_back(std::move(line));
-    run.exitCode = peer.exitCode();
+    run.lines = peer.lines();
+    run.exitCode = WEXITSTATUS(*status);
     return run;
 }
 

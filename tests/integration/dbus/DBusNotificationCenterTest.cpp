@@ -6,6 +6,7 @@
 #include "SampleUserInfo.h"
 
 #include "Platform/Linux/DBusNotificationCenter.h"
+#include "QtWaitUntil.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -98,7 +99,7 @@ TEST_F(DBusNotificationCenterTest, ObserversReceiveOnlyPostsMatchingTheirNameAnd
     // One sender, so the bus keeps the order: once "done" is in, every post before it has come.
     postFromPeer({prefsChanged, listenerID, "none", prefsChanged, "org.other", "none", quitRequest,
                   listenerID, "none", prefsChanged, "-", "none", done, "-", "none"});
-    ASSERT_TRUE(waitFor([&] { return !sentinel.notifications.empty(); }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return !sentinel.notifications.empty(); }));
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(inboxes[i].namesAndObjects(), cases[i].expected) << cases[i].observer;
@@ -111,7 +112,7 @@ TEST_F(DBusNotificationCenterTest, NestedUserInfoFromAnotherProcessArrivesIntact
     Inbox inbox;
     observe(inbox, prefsChanged, std::nullopt);
     postFromPeer({prefsChanged, listenerID, "sample"});
-    ASSERT_TRUE(waitFor([&] { return !inbox.notifications.empty(); }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return !inbox.notifications.empty(); }));
     EXPECT_EQ(inbox.notifications[0].userInfo, sampleUserInfoAsReceived());
 }
 
@@ -120,7 +121,7 @@ TEST_F(DBusNotificationCenterTest, AbsentObjectAndUserInfoArriveAsNoneAndEmpty)
     Inbox inbox;
     observe(inbox, prefsChanged, std::nullopt);
     postFromPeer({prefsChanged, "-", "none"});
-    ASSERT_TRUE(waitFor([&] { return !inbox.notifications.empty(); }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return !inbox.notifications.empty(); }));
     EXPECT_EQ(inbox.notifications[0].object, std::nullopt);
     EXPECT_TRUE(inbox.notifications[0].userInfo.empty());
 }
@@ -160,12 +161,12 @@ TEST_P(DBusNotificationRemovalTest, RemoveObserverStopsDeliveryOfWhatItNames)
     observe(control, prefsChanged, listenerID);
 
     mCenter.postNotificationName(prefsChanged, listenerID); // this process hears its own posts
-    ASSERT_TRUE(
-        waitFor([&] { return removed.notifications.size() == 1 && control.notifications.size() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return removed.notifications.size() == 1 && control.notifications.size() == 1; }));
 
     mCenter.removeObserver(&removed, removal.name, removal.object);
     mCenter.postNotificationName(prefsChanged, listenerID);
-    ASSERT_TRUE(waitFor([&] { return control.notifications.size() == 2; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return control.notifications.size() == 2; }));
     QCoreApplication::processEvents();
 
     EXPECT_EQ(removed.notifications.size(), removal.stillDelivered ? 2u : 1u);
@@ -195,7 +196,7 @@ TEST_F(DBusNotificationCenterTest, HandlerMayRemoveItsOwnObserver)
 
     mCenter.postNotificationName(prefsChanged, std::nullopt);
     mCenter.postNotificationName(prefsChanged, std::nullopt);
-    ASSERT_TRUE(waitFor([&] { return control.notifications.size() == 2; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return control.notifications.size() == 2; }));
     EXPECT_EQ(calls, 1);
 }
 
@@ -212,7 +213,7 @@ TEST_F(DBusNotificationCenterTest, MalformedSignalIsLoggedAndIgnored)
     ASSERT_TRUE(QDBusConnection::sessionBus().send(malformed));
     mCenter.postNotificationName(prefsChanged, listenerID);
 
-    ASSERT_TRUE(waitFor([&] { return !inbox.notifications.empty(); }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return !inbox.notifications.empty(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(inbox.namesAndObjects(), (std::vector<Received>{{prefsChanged, listenerID}}));
     const auto lines = log.lines();
@@ -242,7 +243,7 @@ TEST_F(DBusNotificationCenterTest, ValuesOfOtherSendersBecomePropertyListValuesO
                            {"path", QVariant::fromValue(QDBusObjectPath("/org/example"))}};
     ASSERT_TRUE(QDBusConnection::sessionBus().send(foreign));
 
-    ASSERT_TRUE(waitFor([&] { return !inbox.notifications.empty(); }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return !inbox.notifications.empty(); }));
     const PlistDictionary expected{{"strings", PlistArray{"a", "b"}},
                                    {"int32", -5},
                                    {"uint32", 7},

@@ -6,16 +6,21 @@
 
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/ProcFsProcessList.h"
+#include "QtWaitUntil.h"
+#include "ScopedEnvironmentVariable.h"
+#include "TemporaryDirectory.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <thread>
 
 using namespace Platform;
@@ -101,14 +106,12 @@ class LinuxWorkspaceTest : public DBusTest::PrivateBusTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mTemporary.isValid());
-        mPreviousHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-        setenv("HOME", home().c_str(), 1);
+        mHome.emplace("HOME", home().string());
         fs::create_directories(applications());
     }
-    void TearDown() override { setenv("HOME", mPreviousHome.c_str(), 1); }
+    void TearDown() override { mHome.reset(); }
 
-    fs::path root() const { return mTemporary.path().toStdString(); }
+    fs::path root() const { return mTemporary.path(); }
     fs::path home() const { return root() / "home"; }
     fs::path applications() const { return home() / "Applications"; }
 
@@ -116,21 +119,19 @@ protected:
     void startBundledChild()
     {
         const fs::path bundle = makeBundle(root(), childName(), "org.cuebolt.test.T", "T", "/bin/sleep");
-        mChild.start(QString::fromStdString((bundle / "Contents/MacOS/T").string()), {"60"});
-        ASSERT_TRUE(mChild.waitForStarted(5000));
-        mChildPid = pid_t(mChild.processId());
+        mChild = std::make_unique<TestSupport::ChildProcess>(
+            std::vector<std::string>{(bundle / "Contents/MacOS/T").string(), "60"});
     }
-    pid_t childPid() const { return mChildPid; }
+    pid_t childPid() const { return mChild ? mChild->pid() : 0; }
     static std::string childName() { return "T" + std::to_string(getpid()); }
 
-    QTemporaryDir mTemporary;
-    std::string mPreviousHome;
+    TestSupport::TemporaryDirectory mTemporary;
+    std::optional<TestSupport::ScopedEnvironmentVariable> mHome;
     ProcFsProcessList mProcesses;
     RecordingLaunchServices mLaunchServices;
     RecordingActivator mActivator;
     LinuxWorkspace mWorkspace{mProcesses, mLaunchServices, mActivator, std::chrono::milliseconds(100)};
-    QProcess mChild;
-    pid_t mChildPid = 0; // kept: QProcess forgets it once the child ends
+    std::unique_ptr<TestSupport::ChildProcess> mChild;
 };
 
 TEST_F(LinuxWorkspaceTest, BundledChildIsAnnouncedAsLaunchingThenTerminated)
@@ -146,10 +147,10 @@ TEST_F(LinuxWorkspaceTest, BundledChildIsAnnouncedAsLaunchingThenTerminated)
                                                 std::nullopt);
 
     startBundledChild();
-    ASSERT_TRUE(waitFor([&] { return seen.size() == 1; }));
-    mChild.kill();
-    mChild.waitForFinished(5000);
-    ASSERT_TRUE(waitFor([&] { return seen.size() == 2; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return seen.size() == 1; }));
+    mChild->signal(SIGKILL);
+    mChild->waitForExit(5000);
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return seen.size() == 2; }));
 
     const PlistDictionary expected{{NSApplicationName, childName()},
                                    {NSApplicationProcessIdentifier, std::int64_t{childPid()}},
@@ -248,7 +249,8 @@ TEST_F(LinuxWorkspaceTest, OpenFileHandsPaneToRunningHostOverDBus)
     EXPECT_TRUE(mWorkspace.openFile(pane.string()));
 
     // The peer answers after printing; keep our loop turning so the reply is taken.
-    ASSERT_TRUE(waitFor([&] { return host.state() == QProcess::NotRunning || host.canReadLine(); }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return host.state() == QProcess::NotRunning || host.canReadLine(); }));
     EXPECT_EQ(readLine(host),
               QUrl::fromLocalFile(QString::fromStdString(pane.string())).toString().toStdString());
     EXPECT_TRUE(host.state() == QProcess::NotRunning || host.waitForFinished(5000));
@@ -263,7 +265,7 @@ TEST_F(LinuxWorkspaceTest, OpenFileStartsHostBundleWithPaneWhenHostIsNotRunning)
     const fs::path pane = root() / "Cuebolt.prefPane";
 
     EXPECT_TRUE(mWorkspace.openFile(pane.string()));
-    ASSERT_TRUE(waitFor([&] { return fs::exists(opened); }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return fs::exists(opened); }));
     std::ifstream in(opened);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), pane.string());
 }

@@ -16,19 +16,6 @@
 
 namespace DBusTest {
 
-// Runs the event loop until the condition holds or the deadline passes.
-template <class Condition>
-bool waitFor(Condition condition, std::chrono::milliseconds deadline = std::chrono::seconds(5))
-{
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // Reads one line of a helper's output, waiting at most the deadline; empty when none came.
 inline std::string readLine(QProcess& process, std::chrono::milliseconds deadline = std::chrono::seconds(5))
 {

@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 // The host application as a process on a private session bus.
 #include "HostTestSupport.h"
+#include "QtWaitUntil.h"
 
 #include <csignal>
 #include <functional>
@@ -151,7 +152,7 @@ TEST_P(BrokenPaneTest, IsLoggedAndTheHostKeepsRunning)
     const auto line = host->waitForLine("cannot load the preference pane " + pane.string() + ": ", 10s);
     ASSERT_TRUE(line) << output(*host);
     EXPECT_NE(host->lines().at(*line).find(broken.failure), std::string::npos) << host->lines().at(*line);
-    ASSERT_TRUE(waitFor(hostOnBus));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(hostOnBus));
     EXPECT_EQ(quitHost().type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(exitCode(*host), 0);
     EXPECT_EQ(host->countLines("TestPane: factory"), host->countLines("TestPane: destroyed"));

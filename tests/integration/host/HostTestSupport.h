@@ -9,12 +9,13 @@
 #include "PrivateServers.h"
 
 #include "Platform/PropertyList.h"
+#include "QtWaitUntil.h"
+#include "TemporaryDirectory.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -33,18 +34,6 @@ inline const fs::path testPane = TEST_PANE_BUNDLE;
 inline const fs::path hostExecutable = HOST_EXECUTABLE;
 inline constexpr const char* busName = "com.apple.systempreferences";
 inline constexpr const char* objectPath = "/com/apple/systempreferences";
-
-template <class Condition> bool waitFor(Condition condition, std::chrono::milliseconds deadline = 5s)
-{
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
 
 inline bool hostOnBus()
 {
@@ -140,16 +129,15 @@ inline ::testing::Environment* const busEnvironment = ::testing::AddGlobalTestEn
 // Each test gets a scratch folder and leaves no host behind.
 class HostFixture : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(mScratch.isValid()); }
     void TearDown() override
     {
         // A host a failed test left behind must not answer the next test.
         if (hostOnBus())
             quitHost();
-        waitFor([] { return !hostOnBus(); });
+        TestSupport::waitUntilWithEvents([] { return !hostOnBus(); });
     }
 
-    fs::path scratch() const { return mScratch.path().toStdString(); }
+    fs::path scratch() const { return mScratch.path(); }
 
     static std::unique_ptr<TestSupport::CapturedProcess>
     startHost(const std::vector<std::string>& arguments = {})
@@ -164,7 +152,7 @@ protected:
     {
         auto host = startHost({pane.string()});
         EXPECT_TRUE(host->waitForLine("TestPane: view shown " + pane.filename().string(), 10s));
-        EXPECT_TRUE(waitFor(hostOnBus));
+        EXPECT_TRUE(TestSupport::waitUntilWithEvents(hostOnBus));
         return host;
     }
 
@@ -176,7 +164,7 @@ protected:
         return WEXITSTATUS(*status);
     }
 
-    QTemporaryDir mScratch;
+    TestSupport::TemporaryDirectory mScratch;
 };
 
 } // namespace HostTest

@@ -3,6 +3,7 @@
 // cmake --install into a scratch prefix (with a space in it, as home folders have): the bundles as
 // built, a valid desktop entry, and installed code that finds the installed host.
 #include "HostTestSupport.h"
+#include "QtWaitUntil.h"
 
 #include <sstream>
 
@@ -33,8 +34,8 @@ class InstallTest : public HostFixture {
 protected:
     static void SetUpTestSuite()
     {
-        sScratch = std::make_unique<QTemporaryDir>();
-        sPrefix = fs::path(sScratch->path().toStdString()) / "my prefix";
+        sScratch = std::make_unique<TestSupport::TemporaryDirectory>();
+        sPrefix = sScratch->path() / "my prefix";
         int exitCode = 0;
         const auto output =
             run({CMAKE_COMMAND, "--install", buildTree.string(), "--prefix", sPrefix.string()}, &exitCode);
@@ -50,7 +51,7 @@ protected:
     static fs::path applications() { return sPrefix / "Applications"; }
     static fs::path installedHost() { return applications() / "System Preferences.app"; }
 
-    static inline std::unique_ptr<QTemporaryDir> sScratch;
+    static inline std::unique_ptr<TestSupport::TemporaryDirectory> sScratch;
     static inline fs::path sPrefix;
 };
 
@@ -121,7 +122,7 @@ TEST_F(InstallTest, InstalledHostShowsAPane)
     TestSupport::CapturedProcess host(
         {(installedHost() / "Contents/MacOS/System Preferences").string(), testPane.string()});
     EXPECT_TRUE(host.waitForLine("TestPane: view shown Test.prefPane", 10s)) << output(host);
-    ASSERT_TRUE(waitFor(hostOnBus));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(hostOnBus));
     EXPECT_EQ(quitHost().type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(exitCode(host), 0);
 }

@@ -7,10 +7,13 @@
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/PosixLaunchServices.h"
 #include "Platform/Linux/ProcFsProcessList.h"
+#include "QtWaitUntil.h"
+#include "ScopedEnvironmentVariable.h"
 
 #include <QDBusReply>
 
 #include <csignal>
+#include <optional>
 #include <sstream>
 
 using namespace HostTest;
@@ -35,8 +38,7 @@ protected:
     void SetUp() override
     {
         HostFixture::SetUp();
-        mPreviousHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-        setenv("HOME", (scratch() / "home").c_str(), 1);
+        mHome.emplace("HOME", (scratch() / "home").string());
     }
     void TearDown() override
     {
@@ -44,11 +46,11 @@ protected:
         if (hostOnBus()) {
             const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(busName);
             quitHost();
-            if (!waitFor([] { return !hostOnBus(); }) && pid.isValid())
+            if (!TestSupport::waitUntilWithEvents([] { return !hostOnBus(); }) && pid.isValid())
                 kill(pid_t(pid.value()), SIGKILL);
         }
         HostFixture::TearDown();
-        setenv("HOME", mPreviousHome.c_str(), 1);
+        mHome.reset();
     }
 
     // ~/Applications/System Preferences.app made of the built host's Info.plist and executable.
@@ -65,7 +67,7 @@ protected:
     Platform::PosixLaunchServices mLaunchServices;
     NoWindows mActivator;
     Platform::LinuxWorkspace mWorkspace{mProcesses, mLaunchServices, mActivator};
-    std::string mPreviousHome;
+    std::optional<TestSupport::ScopedEnvironmentVariable> mHome;
 };
 
 TEST_F(WorkspaceOpenFileTest, ReachesTheRunningHost)
@@ -81,17 +83,18 @@ TEST_F(WorkspaceOpenFileTest, StartsTheHostWhenNoneRuns)
 {
     installHostInHome();
     const fs::path log = scratch() / "pane.log";
-    setenv("CUEBOLT_TEST_PANE_LOG", log.c_str(), 1);
-    ASSERT_FALSE(hostOnBus());
-    EXPECT_TRUE(mWorkspace.openFile(testPane.string()));
-    unsetenv("CUEBOLT_TEST_PANE_LOG");
-    EXPECT_TRUE(waitFor(
+    {
+        const TestSupport::ScopedEnvironmentVariable paneLog("CUEBOLT_TEST_PANE_LOG", log.string());
+        ASSERT_FALSE(hostOnBus());
+        EXPECT_TRUE(mWorkspace.openFile(testPane.string()));
+    }
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents(
         [&] { return readFile(log).find("TestPane: view shown Test.prefPane") != std::string::npos; }, 10s))
         << readFile(log);
     EXPECT_TRUE(hostOnBus());
     EXPECT_EQ(quitHost().type(), QDBusMessage::ReplyMessage);
-    EXPECT_TRUE(waitFor([] { return !hostOnBus(); }));
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents([] { return !hostOnBus(); }));
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents(
         [&] { return readFile(log).find("TestPane: destroyed Test.prefPane") != std::string::npos; }));
 }
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
 #include "Platform/Linux/JackMIDIServices.h"
+#include "CapturingLog.h"
 #include "JackTestWriter.h"
 #include "MIDITestSupport.h"
 #include "PrivateServers.h"
+#include "QtWaitUntil.h"
 
 #include <algorithm>
 #include <atomic>
@@ -50,7 +52,7 @@ protected:
         ASSERT_EQ(services.MIDIInputPortCreate(client, "Input port", &PacketRecorder::readProc, &received,
                                                &inputPort),
                   0);
-        ASSERT_TRUE(pollUntil([this] { return notifications.setupChanges() >= 1; }));
+        ASSERT_TRUE(TestSupport::waitUntilWithEvents([this] { return notifications.setupChanges() >= 1; }));
     }
 
     std::vector<MIDIEndpointRef> sources()
@@ -73,7 +75,7 @@ protected:
         const std::vector<MIDIEndpointRef> before = sources();
         const int changes = notifications.setupChanges();
         addSource();
-        EXPECT_TRUE(pollUntil([&] { return notifications.setupChanges() > changes; }));
+        EXPECT_TRUE(TestSupport::waitUntilWithEvents([&] { return notifications.setupChanges() > changes; }));
         std::vector<MIDIEndpointRef> added;
         for (MIDIEndpointRef ref : sources())
             if (std::find(before.begin(), before.end(), ref) == before.end())
@@ -87,14 +89,14 @@ protected:
     {
         ASSERT_EQ(services.MIDIPortConnectSource(inputPort, source, connRefCon), 0);
         const Bytes probe{0xF0, 0x7D, 0x7F, 0xF7};
-        ASSERT_TRUE(pollUntil([&] {
+        ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] {
             writer.writeInOneCycle({probe});
-            return pollUntil([&] { return received.count() > 0; }, 100ms);
+            return TestSupport::waitUntilWithEvents([&] { return received.count() > 0; }, 100ms);
         }));
         // Events arrive in order: once the marker is in, no earlier probe is still on its way.
         const Bytes marker{0xF0, 0x7D, 0x7E, 0xF7};
         writer.writeInOneCycle({marker});
-        ASSERT_TRUE(pollUntil([&] { return received.contains(marker); }));
+        ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return received.contains(marker); }));
         received.clear();
     }
 
@@ -136,7 +138,7 @@ TEST_F(JackMIDIServicesTest, NewSourceIsReportedAndItsEventsArriveOnTheReceiveTh
     connectAndSync(*writer, source, &connectionTag);
 
     EXPECT_EQ(writer->writeInOneCycle({startStop}).writeResults, std::vector<int>{0});
-    ASSERT_TRUE(pollUntil([&] { return received.count() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return received.count() == 1; }));
     EXPECT_EQ(received.packets(), std::vector<Bytes>{startStop});
     EXPECT_FALSE(received.calledOnMainThread());
     EXPECT_EQ(received.connRefCons(), std::vector<void*>{&connectionTag});
@@ -145,7 +147,7 @@ TEST_F(JackMIDIServicesTest, NewSourceIsReportedAndItsEventsArriveOnTheReceiveTh
     const std::vector<Bytes> threeInOneCycle{
         {0xF0, 0x7D, 0x01, 0xF7}, {0x90, 0x3C, 0x64}, {0xF0, 0x7D, 0x02, 0xF7}};
     writer->writeInOneCycle(threeInOneCycle);
-    ASSERT_TRUE(pollUntil([&] { return received.count() >= 3; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return received.count() >= 3; }));
     EXPECT_EQ(received.packets(), threeInOneCycle);
 }
 
@@ -165,7 +167,7 @@ TEST_F(JackMIDIServicesTest, RemovedSourceIsReportedAndItsStaleHandleIsHarmless)
 
         const int changes = notifications.setupChanges();
         remove(writer);
-        ASSERT_TRUE(pollUntil([&] { return notifications.setupChanges() > changes; }));
+        ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return notifications.setupChanges() > changes; }));
         EXPECT_EQ(sources(), std::vector<MIDIEndpointRef>{virtualSource});
         EXPECT_EQ(services.MIDIPortDisconnectSource(inputPort, source), Platform::kMIDIUnknownEndpoint);
         EXPECT_EQ(services.MIDIPortConnectSource(inputPort, source, nullptr), Platform::kMIDIUnknownEndpoint);
@@ -190,12 +192,13 @@ TEST_F(JackMIDIServicesTest, OnlyANewListOfSourcesIsASetupChange)
         }
         churned = true;
     });
-    pollUntil([&] { return churned.load(); }, 30s);
+    TestSupport::waitUntilWithEvents([&] { return churned.load(); }, 30s);
     churn.join();
     std::unique_ptr<JackTestWriter> writer;
     sourceAddedBy([&] { writer = std::make_unique<JackTestWriter>("keyboard"); });
     writer.reset();
-    ASSERT_TRUE(pollUntil([&] { return notifications.setupChanges() >= changes + 2; }));
+    ASSERT_TRUE(
+        TestSupport::waitUntilWithEvents([&] { return notifications.setupChanges() >= changes + 2; }));
     // Once the source's departure is in, every earlier change has been reported.
     EXPECT_EQ(notifications.setupChanges(), changes + 2) << "only the source's arrival and departure";
 }
@@ -210,7 +213,7 @@ TEST_F(JackMIDIServicesTest, ASourceListedBeforeItsClientIsActiveIsReportedAgain
     // Another source's arrival lists the inactive client's port too; connecting to it fails.
     int changes = notifications.setupChanges();
     JackTestWriter keyboard("keyboard");
-    ASSERT_TRUE(pollUntil([&] { return notifications.setupChanges() > changes; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return notifications.setupChanges() > changes; }));
     const auto connectEverySource = [this] {
         int refused = 0;
         for (MIDIEndpointRef source : sources())
@@ -222,7 +225,7 @@ TEST_F(JackMIDIServicesTest, ASourceListedBeforeItsClientIsActiveIsReportedAgain
 
     changes = notifications.setupChanges();
     ASSERT_EQ(jack_activate(late), 0);
-    EXPECT_TRUE(pollUntil([&] { return notifications.setupChanges() > changes; }))
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents([&] { return notifications.setupChanges() > changes; }))
         << "the same list, but the refused source can be connected now";
     EXPECT_EQ(connectEverySource(), 0);
     jack_client_close(late);
@@ -241,14 +244,14 @@ TEST_F(JackMIDIServicesTest, OversizedSysexNeverArrivesCutShort)
     // The largest event a cycle can carry arrives whole.
     const Bytes largest = sysexOfSize(writer->maxEventSize(), 0x22);
     EXPECT_EQ(writer->writeInOneCycle({largest}).writeResults, std::vector<int>{0});
-    ASSERT_TRUE(pollUntil([&] { return received.count() > 0; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return received.count() > 0; }));
     EXPECT_EQ(received.packets(), std::vector<Bytes>{largest});
     EXPECT_EQ(services.droppedEventCount(), 0u);
 }
 
 TEST_F(JackMIDIServicesTest, SlowReaderLosesWholeEventsAndCountsThem)
 {
-    LogCapture log;
+    Doubles::CapturingLog log;
     startListening();
     std::unique_ptr<JackTestWriter> writer;
     const MIDIEndpointRef source =
@@ -266,9 +269,9 @@ TEST_F(JackMIDIServicesTest, SlowReaderLosesWholeEventsAndCountsThem)
     // Once a later marker is in, every earlier event has been delivered or dropped. (JACK itself
     // may lose a cycle's events when the machine is too slow, hence no exact sum.)
     const Bytes marker{0xF0, 0x7D, 0x7E, 0xF7};
-    ASSERT_TRUE(pollUntil([&] {
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] {
         writer->writeInOneCycle({marker});
-        return pollUntil([&] { return received.contains(marker); }, 100ms);
+        return TestSupport::waitUntilWithEvents([&] { return received.contains(marker); }, 100ms);
     }));
     std::size_t delivered = 0;
     std::uint8_t previous = 0;
@@ -283,7 +286,7 @@ TEST_F(JackMIDIServicesTest, SlowReaderLosesWholeEventsAndCountsThem)
     }
     EXPECT_GT(delivered, 0u);
     EXPECT_LE(delivered + services.droppedEventCount(), written);
-    EXPECT_TRUE(pollUntil([&] { return log.contains("dropped"); }));
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents([&] { return log.contains("dropped"); }));
 }
 
 TEST_F(JackMIDIServicesTest, TearDownInTheListenersOrderStopsDelivery)
@@ -297,7 +300,7 @@ TEST_F(JackMIDIServicesTest, TearDownInTheListenersOrderStopsDelivery)
     EXPECT_EQ(services.MIDIPortDisconnectSource(inputPort, source), 0);
     const int changes = notifications.setupChanges();
     EXPECT_EQ(services.MIDIEndpointDispose(virtualSource), 0);
-    ASSERT_TRUE(pollUntil([&] { return notifications.setupChanges() > changes; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return notifications.setupChanges() > changes; }));
     EXPECT_FALSE(hasSource(virtualSource));
     EXPECT_EQ(services.MIDIClientDispose(client), 0);
 
@@ -325,10 +328,10 @@ TEST(JackMIDIServicesShutdown, ServerShutdownIsReportedAndLeavesNoSources)
     ASSERT_EQ(
         services.MIDIInputPortCreate(client, "Input port", &PacketRecorder::readProc, &received, &inputPort),
         0);
-    ASSERT_TRUE(pollUntil([&] { return notifications.setupChanges() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return notifications.setupChanges() == 1; }));
 
     server.reset();
-    ASSERT_TRUE(pollUntil([&] { return notifications.setupChanges() == 2; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return notifications.setupChanges() == 2; }));
     EXPECT_TRUE(services.serverGone());
     EXPECT_FALSE(services.shutdownReason().empty());
     EXPECT_EQ(services.MIDIGetNumberOfSources(), 0u);

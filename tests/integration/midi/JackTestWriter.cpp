@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
 #include "JackTestWriter.h"
+#include "WaitUntil.h"
 
 #include <jack/midiport.h>
 #include <stdexcept>
@@ -48,16 +49,16 @@ JackTestWriter::CycleResult JackTestWriter::writeInOneCycle(std::vector<Bytes> e
         mHasPending = true;
         target = mCyclesDone + 1;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        {
-            const std::lock_guard lock(mMutex);
-            if (mCyclesDone >= target)
-                return mLastResult;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    throw std::runtime_error("the test writer's process cycle did not run");
+    const auto cycleRan = [&] {
+        const std::lock_guard lock(mMutex);
+        return mCyclesDone >= target;
+    };
+    // A cycle lasts about 5 ms: look more often than the default.
+    if (!TestSupport::waitUntil(cycleRan, std::chrono::seconds(5),
+                                [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); }))
+        throw std::runtime_error("the test writer's process cycle did not run");
+    const std::lock_guard lock(mMutex);
+    return mLastResult;
 }
 
 int JackTestWriter::process(jack_nframes_t frames, void* self)

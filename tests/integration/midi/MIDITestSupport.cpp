@@ -16,32 +16,6 @@ void ensureCoreApplication()
         new QCoreApplication(argc, argv); // lives as long as the program
 }
 
-bool pollUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents();
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(1ms);
-    }
-    QCoreApplication::processEvents();
-    return condition();
-}
-
-void LogCapture::write(std::string_view line)
-{
-    const std::lock_guard lock(mMutex);
-    mLines.emplace_back(line);
-}
-
-bool LogCapture::contains(std::string_view text) const
-{
-    const std::lock_guard lock(mMutex);
-    return std::any_of(mLines.begin(), mLines.end(),
-                       [text](const std::string& line) { return line.find(text) != std::string::npos; });
-}
-
 void PacketRecorder::readProc(const Platform::MIDIPacketList* list, void* readRefCon, void* srcConnRefCon)
 {
     static_cast<PacketRecorder*>(readRefCon)->record(*list, srcConnRefCon);

@@ -2,9 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
-// Recorders for the MIDI callbacks, a log capture and a poll loop that runs the Qt event loop.
+// Recorders for the MIDI callbacks.
 
-#include "Platform/Log.h"
 #include "Platform/MIDI.h"
 
 #include <chrono>
@@ -13,7 +12,6 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,21 +22,6 @@ using namespace std::chrono_literals;
 
 // A QCoreApplication for the whole test program.
 void ensureCoreApplication();
-
-// Processes Qt events until the condition holds or the timeout passes; returns the condition.
-bool pollUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s);
-
-class LogCapture final : public Platform::LogSink {
-public:
-    LogCapture() { Platform::setLogSink(this); }
-    ~LogCapture() override { Platform::setLogSink(nullptr); }
-    void write(std::string_view line) override;
-    bool contains(std::string_view text) const;
-
-private:
-    mutable std::mutex mMutex;
-    std::vector<std::string> mLines;
-};
 
 // The read proc: records each packet, the thread and the connection reference.
 class PacketRecorder {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
+#include "CapturingLog.h"
 #include "MIDITestSupport.h"
 #include "Platform/Linux/AlsaMIDIServices.h"
 
@@ -15,7 +16,7 @@ TEST(AlsaMIDIServices, WithoutASequencerFailsWithAClearLine)
     if (access("/dev/snd/seq", F_OK) == 0)
         GTEST_SKIP() << "this machine has an ALSA sequencer";
     ensureCoreApplication();
-    LogCapture log;
+    Doubles::CapturingLog log;
     Platform::AlsaMIDIServices services;
     Platform::MIDIClientRef client = 0;
     EXPECT_EQ(services.MIDIClientCreate("CBMIDI", nullptr, nullptr, &client), Platform::kMIDIServerStartErr);

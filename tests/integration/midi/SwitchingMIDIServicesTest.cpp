@@ -3,10 +3,13 @@
 // The services the listener runs on, following a private JACK server as it dies and comes back.
 // This machine has no ALSA sequencer, so "the ALSA sequencer" in between is no backend at all here.
 #include "Platform/Linux/SwitchingMIDIServices.h"
+#include "CapturingLog.h"
 #include "JackTestWriter.h"
 #include "MIDITestSupport.h"
 #include "PrivateServers.h"
 #include "PrivateSharedMemory.h"
+#include "QtWaitUntil.h"
+#include "ScopedEnvironmentVariable.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,13 +65,14 @@ protected:
     // Waits for the setup change that follows, then connects; true once the writer's messages arrive.
     bool hearsNewWriter(JackTestWriter& writer, int changesBefore)
     {
-        if (!pollUntil([&] { return notifications.setupChanges() > changesBefore && sources().size() >= 2; }))
+        if (!TestSupport::waitUntilWithEvents(
+                [&] { return notifications.setupChanges() > changesBefore && sources().size() >= 2; }))
             return false;
         connectToEverySource();
         const Bytes startStop{0xF0, 0x7D, 0x03, 0xF7};
-        return pollUntil([&] {
+        return TestSupport::waitUntilWithEvents([&] {
             writer.writeInOneCycle({startStop});
-            return pollUntil([&] { return received.contains(startStop); }, 100ms);
+            return TestSupport::waitUntilWithEvents([&] { return received.contains(startStop); }, 100ms);
         });
     }
 
@@ -82,20 +86,20 @@ protected:
 
 TEST_F(SwitchingMIDIServicesTest, ServerKilledAndStartedAgainBringsTheClientBackOnJack)
 {
-    LogCapture log;
+    Doubles::CapturingLog log;
     auto server = std::make_unique<PrivateJackServer>();
     const std::string name = server->serverName();
     startListening();
     ASSERT_EQ(services.backend(), Backend::jack);
     EXPECT_TRUE(log.contains("using the JACK server '" + name + "' for MIDI"));
-    ASSERT_TRUE(pollUntil([&] { return notifications.setupChanges() >= 1; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return notifications.setupChanges() >= 1; }));
     const std::vector<MIDIEndpointRef> onFirstServer = sources();
     ASSERT_EQ(onFirstServer, std::vector<MIDIEndpointRef>{virtualSource});
 
     int changes = notifications.setupChanges();
     server->killHard();
-    ASSERT_TRUE(pollUntil([&] { return services.backend() != Backend::jack; }));
-    EXPECT_TRUE(pollUntil([&] { return notifications.setupChanges() > changes; }))
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return services.backend() != Backend::jack; }));
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents([&] { return notifications.setupChanges() > changes; }))
         << "a move ends with a change";
     EXPECT_TRUE(log.contains("the JACK server '" + name + "' shut down ("));
     EXPECT_TRUE(log.contains("using the ALSA sequencer until it runs again"));
@@ -105,9 +109,9 @@ TEST_F(SwitchingMIDIServicesTest, ServerKilledAndStartedAgainBringsTheClientBack
     server.reset();
     changes = notifications.setupChanges();
     server = std::make_unique<PrivateJackServer>(name);
-    ASSERT_TRUE(pollUntil([&] { return services.backend() == Backend::jack; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return services.backend() == Backend::jack; }));
     EXPECT_TRUE(log.contains("the JACK server '" + name + "' runs; using it for MIDI"));
-    EXPECT_TRUE(pollUntil([&] { return notifications.setupChanges() > changes; }));
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents([&] { return notifications.setupChanges() > changes; }));
     EXPECT_TRUE(notifications.allOnMainThread());
 
     // The virtual source is back under a handle no source had before the move.
@@ -129,19 +133,18 @@ TEST_F(SwitchingMIDIServicesTest, ServerKilledAndStartedAgainBringsTheClientBack
 
 TEST_F(SwitchingMIDIServicesTest, ServerAbsentAtStartIsUsedOnceItRuns)
 {
-    LogCapture log;
+    Doubles::CapturingLog log;
     const std::string name = "cuebolt-later-" + std::to_string(getpid());
-    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+    const TestSupport::ScopedEnvironmentVariable serverName("JACK_DEFAULT_SERVER", name);
     startListening();
     EXPECT_NE(services.backend(), Backend::jack);
     EXPECT_TRUE(log.contains("cannot reach the JACK server '" + name + "'; using the ALSA sequencer"));
 
     const int changes = notifications.setupChanges();
     PrivateJackServer server(name);
-    ASSERT_TRUE(pollUntil([&] { return services.backend() == Backend::jack; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return services.backend() == Backend::jack; }));
     JackTestWriter keyboard("keyboard");
     EXPECT_TRUE(hearsNewWriter(keyboard, changes));
-    unsetenv("JACK_DEFAULT_SERVER");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
+#include "ChildProcess.h"
 #include "Platform/Linux/FilePreferenceStore.h"
 #include "PreferencesTestSupport.h"
 
@@ -21,37 +22,12 @@ using namespace PreferencesTest;
 namespace {
 
 const std::string domain = "com.plexwerk.cuebolt";
-constexpr std::size_t blobSize = 64 * 1024;
 
 // CUEBOLT_KILL_LOOPS=1000 is the longer run.
 int killLoops()
 {
     const char* value = std::getenv("CUEBOLT_KILL_LOOPS");
     return value ? std::max(1, std::atoi(value)) : 200;
-}
-
-// Every write stores a blob whose bytes follow from the sequence number stored with it, so a
-// half-applied write shows.
-PlistData blobFor(std::int64_t sequence)
-{
-    return PlistData(blobSize, sequence % 2 ? 0xa5 : 0x5a);
-}
-
-// The forked writer: announces its first completed write, then writes until it is killed.
-[[noreturn]] void writeUntilKilled(const fs::path& directory, int readyFd)
-{
-    FilePreferenceStore store(directory);
-    const auto stored = store.CFPreferencesCopyValue("seq", domain);
-    std::int64_t sequence = stored && stored->is<std::int64_t>() ? *stored->getIf<std::int64_t>() : 0;
-    for (bool announced = false;; announced = true) {
-        ++sequence;
-        store.CFPreferencesSetValue("blob", blobFor(sequence), domain);
-        store.CFPreferencesSetValue("seq", sequence, domain);
-        if (!store.CFPreferencesSynchronize(domain))
-            ::_exit(1);
-        if (!announced && ::write(readyFd, "r", 1) != 1)
-            ::_exit(1);
-    }
 }
 
 bool waitForByte(int fd)
@@ -81,20 +57,17 @@ TEST(PreferenceCrashSafety, AKilledWriterLeavesTheOldOrTheNewFile)
     for (int loop = 0; loop < loops; ++loop) {
         int ready[2];
         ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
-        const pid_t writer = ::fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            ::close(ready[0]);
-            writeUntilKilled(directory, ready[1]);
-        }
+        TestSupport::ChildProcess writer(
+            {CUEBOLT_PREFERENCES_WRITER, "--until-killed", directory.string(), domain},
+            {.standardOutput = ready[1]});
         ::close(ready[1]);
         const bool started = waitForByte(ready[0]);
         ::close(ready[0]);
         // A random moment inside the writer's loop of writes.
         std::this_thread::sleep_for(std::chrono::microseconds(killDelayMicroseconds(random)));
-        ::kill(writer, SIGKILL);
+        writer.signal(SIGKILL);
         int status = 0;
-        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(writer.waitForExit(5000, &status));
         ASSERT_TRUE(started) << "loop " << loop << ": the writer never completed a write";
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "loop " << loop << ": the writer failed";

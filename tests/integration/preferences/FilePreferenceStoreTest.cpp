@@ -4,6 +4,7 @@
 #include "CapturingLog.h"
 #include "PreferencesTestSupport.h"
 #include "PrivateServers.h"
+#include "ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -295,31 +296,6 @@ TEST_F(FilePreferenceStoreTest, ManyThreadsShareOneStore)
     EXPECT_EQ(contents->getIf<PlistDictionary>()->size(), std::size_t{threads * keysEach});
 }
 
-// Sets or clears an environment variable for the life of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : mName(name)
-    {
-        if (const char* old = std::getenv(name))
-            mOld = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (mOld)
-            ::setenv(mName, mOld->c_str(), 1);
-        else
-            ::unsetenv(mName);
-    }
-
-private:
-    const char* mName;
-    std::optional<std::string> mOld;
-};
-
 TEST(FilePreferenceStoreLocation, FollowsTheBaseDirectoryVariables)
 {
     struct Case {
@@ -332,9 +308,10 @@ TEST(FilePreferenceStoreLocation, FollowsTheBaseDirectoryVariables)
         {"", "/home/tester/.config/preferences"},
         {"relative/config", "/home/tester/.config/preferences"},
     };
-    ScopedEnvironment home("HOME", "/home/tester");
+    const TestSupport::ScopedEnvironmentVariable home("HOME", "/home/tester");
     for (const auto& c : cases) {
-        ScopedEnvironment config("XDG_CONFIG_HOME", c.configHome);
+        const TestSupport::ScopedEnvironmentVariable config(
+            "XDG_CONFIG_HOME", c.configHome ? std::optional<std::string>(c.configHome) : std::nullopt);
         EXPECT_EQ(FilePreferenceStore::defaultDirectory(), fs::path(c.expected))
             << (c.configHome ? c.configHome : "unset");
     }

@@ -2,8 +2,10 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "Platform/PropertyList.h"
 #include "TemporaryDirectory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +37,14 @@ inline void writeFile(const fs::path& path, const std::string& contents)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << contents;
+}
+
+// The killed writer's blob: its bytes follow from the sequence number stored with it, so a
+// half-applied write shows.
+inline Platform::PlistData blobFor(std::int64_t sequence)
+{
+    constexpr std::size_t blobSize = 64 * 1024;
+    return Platform::PlistData(blobSize, sequence % 2 ? 0xa5 : 0x5a);
 }
 
 inline fs::perms permissions(const fs::path& path)

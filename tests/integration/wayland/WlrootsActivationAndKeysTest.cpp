@@ -9,6 +9,7 @@
 #include "Platform/Linux/XTestKeyEventPoster.h"
 #include "ScopedEnvironmentVariable.h"
 #include "StandinTarget.h"
+#include "WaitUntil.h"
 #include "WevKeys.h"
 #include "X11Screen.h"
 #include "X11TestSupport.h"
@@ -62,7 +63,7 @@ public:
     bool focusOther(X11Screen& screen, X11Screen::Window other)
     {
         return sway.focusWindowTitled("Other") &&
-               X11Test::waitUntil([&] { return screen.holdsInputFocus(other); });
+               TestSupport::waitUntil([&] { return screen.holdsInputFocus(other); });
     }
 
     HeadlessSway sway;

@@ -22,27 +22,6 @@
 
 namespace X11Test {
 
-// Polls `condition` until it holds or the deadline passes.
-inline bool waitUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(5))
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-// Runs a program to its end; true when it exited with status 0.
-inline bool runProgram(const std::vector<std::string>& argv)
-{
-    TestSupport::ChildProcess child(argv);
-    int status = -1;
-    return child.waitForExit(10000, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Reads an event source's events on a thread of its own, as the listener's main thread does with a
 // socket notifier.
 class EventPump {

@@ -3,6 +3,7 @@
 #include "Platform/Linux/X11WindowActivator.h"
 #include "CapturingLog.h"
 #include "StandinTarget.h"
+#include "WaitUntil.h"
 #include "X11TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ protected:
 
     bool focusMovesTo(pid_t pid)
     {
-        return X11Test::waitUntil([&] { return mConnection.focusedPid() == pid; });
+        return TestSupport::waitUntil([&] { return mConnection.focusedPid() == pid; });
     }
 
     static inline std::unique_ptr<TestSupport::PrivateXServer> sServer;
@@ -69,7 +70,7 @@ TEST_F(X11WindowActivatorTest, TakesTheFocusBackAfterSomeoneElseTookIt)
     ASSERT_EQ(mConnection.focusedPid(), mSecond.pid());
 
     // The focus change reaches the activator as an event; until then it may think it is done.
-    EXPECT_TRUE(X11Test::waitUntil([&] {
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
         mActivator.activateWindowOfProcess(mFirst.pid());
         return mConnection.focusedPid() == mFirst.pid();
     }));
@@ -80,7 +81,7 @@ TEST_F(X11WindowActivatorTest, ForgetsAWindowThatWentAway)
     ASSERT_TRUE(mActivator.activateWindowOfProcess(mFirst.pid()));
     const pid_t gone = mFirst.pid();
     mFirst.process().terminate();
-    EXPECT_TRUE(X11Test::waitUntil([&] { return !mActivator.activateWindowOfProcess(gone); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !mActivator.activateWindowOfProcess(gone); }));
 }
 
 TEST_F(X11WindowActivatorTest, ConcurrentCallersAllSucceed)
@@ -215,7 +216,7 @@ TEST_F(X11WindowActivatorTest, AsksTheWindowManagerWhenItOffersActivation)
     windowManager.setClients({first, second});
     ASSERT_TRUE(mActivator.activateWindowOfProcess(mFirst.pid()));
     ASSERT_TRUE(focusMovesTo(mFirst.pid()));
-    ASSERT_TRUE(X11Test::waitUntil([&] {
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
         return mConnection.property32(mConnection.root(), mConnection.atom("_NET_ACTIVE_WINDOW"),
                                       XCB_ATOM_WINDOW) == first;
     }));

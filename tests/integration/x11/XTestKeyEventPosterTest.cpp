@@ -3,7 +3,9 @@
 #include "Platform/Linux/XTestKeyEventPoster.h"
 #include "CapturingLog.h"
 #include "LiveKeymap.h"
+#include "ScopedEnvironmentVariable.h"
 #include "StandinTarget.h"
+#include "TemporaryDirectory.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -26,18 +28,16 @@ using TestSupport::xKeyCodeOf;
 class StandinBundle {
 public:
     StandinBundle()
-        : mRoot(std::filesystem::temp_directory_path() / ("cuebolt-x11-" + std::to_string(getpid())))
     {
-        const auto macOS = mRoot / "GarageBand.app" / "Contents" / "MacOS";
+        const auto macOS = mRoot.path() / "GarageBand.app" / "Contents" / "MacOS";
         std::filesystem::create_directories(macOS);
         std::filesystem::create_symlink(StandinTarget::builtPath(), macOS / "GarageBand");
         mExecutable = (macOS / "GarageBand").string();
     }
-    ~StandinBundle() { std::filesystem::remove_all(mRoot); }
     const std::string& executable() const { return mExecutable; }
 
 private:
-    std::filesystem::path mRoot;
+    TestSupport::TemporaryDirectory mRoot;
     std::string mExecutable;
 };
 
@@ -142,18 +142,13 @@ TEST_F(XTestKeyEventPosterTest, ThreadsPostingAtOnceLoseNoEvent)
 
 TEST(XTestKeyEventPosterWithoutDisplay, FailsEveryPostAndSaysWhy)
 {
-    const std::string previous = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    setenv("DISPLAY", ":999", 1);
+    const TestSupport::ScopedEnvironmentVariable display("DISPLAY", ":999");
     Doubles::CapturingLog log;
     XTestKeyEventPoster poster;
     EXPECT_EQ(poster.CGPostKeyboardEvent(0x20, 49, true), kCGErrorFailure);
     EXPECT_EQ(poster.CGPostKeyboardEvent(0x20, 49, false), kCGErrorFailure);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find(":999"), std::string::npos) << log.lines()[0];
-    if (previous.empty())
-        unsetenv("DISPLAY");
-    else
-        setenv("DISPLAY", previous.c_str(), 1);
 }
 
 } // namespace

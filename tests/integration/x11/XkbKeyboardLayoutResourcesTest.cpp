@@ -2,6 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "Platform/Linux/XkbKeyboardLayoutResources.h"
 #include "CapturingLog.h"
+#include "ScopedEnvironmentVariable.h"
+#include "WaitUntil.h"
 #include "X11TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +45,8 @@ protected:
         const long before = currentId();
         std::vector<std::string> argv = {"setxkbmap", "-display", sServer->display()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        EXPECT_TRUE(X11Test::runProgram(argv));
-        EXPECT_TRUE(X11Test::waitUntil([&] { return currentId() != before; }))
+        EXPECT_TRUE(TestSupport::runsToSuccess(argv));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return currentId() != before; }))
             << "the layout id did not change";
         return currentId();
     }
@@ -114,7 +116,7 @@ TEST_F(XkbKeyboardLayoutResourcesTest, FollowsTheActiveGroup)
     xcb_xkb_use_extension_unchecked(connection.get(), 1, 0);
     xcb_xkb_latch_lock_state(connection.get(), XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, 1, 0, 0, 0);
     connection.sync();
-    ASSERT_TRUE(X11Test::waitUntil([&] { return currentId() != first; }))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return currentId() != first; }))
         << "the group change went unnoticed";
     EXPECT_EQ(keyFor(currentRecord(), 'z'), 16);
 }
@@ -132,8 +134,7 @@ TEST_F(XkbKeyboardLayoutResourcesTest, RefusesOtherRequests)
 
 TEST(XkbKeyboardLayoutResourcesWithoutDisplay, HasNoResource)
 {
-    const std::string previous = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    setenv("DISPLAY", ":999", 1);
+    const TestSupport::ScopedEnvironmentVariable display("DISPLAY", ":999");
     Doubles::CapturingLog log;
     XkbKeyboardLayoutResources layout;
     const long id = layout.GetScriptVariable(smCurrentScript, smScriptKeys);
@@ -141,10 +142,6 @@ TEST(XkbKeyboardLayoutResourcesWithoutDisplay, HasNoResource)
     EXPECT_FALSE(layout.GetResource(kKCHRResourceType, std::int16_t(id)));
     ASSERT_FALSE(log.lines().empty());
     EXPECT_NE(log.lines()[0].find(":999"), std::string::npos) << log.lines()[0];
-    if (previous.empty())
-        unsetenv("DISPLAY");
-    else
-        setenv("DISPLAY", previous.c_str(), 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "MainJobRig.h"
 
 #include "Platform/Linux/ProcFsProcessList.h"
+#include "WaitUntil.h"
 
 #include <jack/jack.h>
 
@@ -43,17 +44,6 @@ bool jackAnswers()
     return true;
 }
 
-template <class Condition> bool pollUntil(std::chrono::milliseconds timeout, Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 bool environmentHolds(pid_t pid, const std::string& entry)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
@@ -81,17 +71,15 @@ std::string MainJobRig::listenerExecutable()
 
 MainJobRig::MainJobRig(Options options) : mOptions(options)
 {
-    char pattern[] = "/tmp/cuebolt-rig-XXXXXX";
-    mScratch = mkdtemp(pattern);
     if (mOptions.privateSettings) {
-        setenv("XDG_CONFIG_HOME", (mScratch / "config").c_str(), 1);
+        mEnvironment.set("XDG_CONFIG_HOME", (mScratch.path() / "config").string());
         mWebRoute = std::make_unique<LoopbackProxyRoute>(LoopbackProxyRoute::closedPort());
     }
-    setenv("JACK_NO_START_SERVER", "1", 1);
+    mEnvironment.set("JACK_NO_START_SERVER", "1");
 
     if (mOptions.desktop) {
         for (const auto& [name, value] : mOptions.desktop->clientEnvironment())
-            mDesktopEnvironment.push_back(std::make_unique<ScopedEnvironmentVariable>(name, value));
+            mEnvironment.set(name, value);
     } else if (!mOptions.useMachineServers || !displayAnswers()) {
         mXServer = std::make_unique<PrivateXServer>();
         mStarted.push_back("Xvfb " + mXServer->display());
@@ -101,7 +89,7 @@ MainJobRig::MainJobRig(Options options) : mOptions(options)
         }
     }
     if (!mOptions.jack)
-        setenv("JACK_DEFAULT_SERVER", ("cuebolt-no-jack-" + std::to_string(getpid())).c_str(), 1);
+        mEnvironment.set("JACK_DEFAULT_SERVER", "cuebolt-no-jack-" + std::to_string(getpid()));
     else if (!mOptions.useMachineServers || !jackAnswers()) {
         mJack = std::make_unique<PrivateJackServer>();
         mStarted.push_back("jackd -d dummy (" + mJack->serverName() + ")");
@@ -126,9 +114,6 @@ MainJobRig::~MainJobRig()
     mJack.reset();
     mWindowManager.reset();
     mXServer.reset();
-    mDesktopEnvironment.clear();
-    std::error_code ignored;
-    fs::remove_all(mScratch, ignored);
 }
 
 fs::path MainJobRig::preferencesFile() const
@@ -142,7 +127,7 @@ fs::path MainJobRig::preferencesFile() const
 // inside GarageBand.app (a symbolic link would resolve to the stand-in's own name).
 fs::path MainJobRig::makeGarageBandBundle()
 {
-    const fs::path bundle = mScratch / "GarageBand.app";
+    const fs::path bundle = mScratch.path() / "GarageBand.app";
     fs::create_directories(bundle / "Contents/MacOS");
     std::ofstream(bundle / "Contents/Info.plist")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
@@ -186,7 +171,7 @@ void MainJobRig::endListenersStartedOnTheBus()
         if (process.name != "CueboltListener" || !environmentHolds(process.pid, ourBus))
             continue;
         kill(process.pid, SIGTERM);
-        if (!pollUntil(std::chrono::seconds(10), [&] { return ended(process.pid); }))
+        if (!waitUntil([&] { return ended(process.pid); }, std::chrono::seconds(10)))
             kill(process.pid, SIGKILL);
     }
 }
@@ -201,7 +186,7 @@ JackSysexSender& MainJobRig::sender()
 bool MainJobRig::waitForSenderConnection(std::chrono::milliseconds timeout)
 {
     auto& s = sender();
-    return pollUntil(timeout, [&] { return s.isConnectedTo(listenerInputPort()); });
+    return waitUntil([&] { return s.isConnectedTo(listenerInputPort()); }, timeout);
 }
 
 void MainJobRig::killJackServer()

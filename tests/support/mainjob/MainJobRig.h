@@ -13,6 +13,7 @@
 #include "PrivateServers.h"
 #include "ScopedEnvironmentVariable.h"
 #include "StandinTarget.h"
+#include "TemporaryDirectory.h"
 
 #include <chrono>
 #include <filesystem>
@@ -77,11 +78,11 @@ private:
     void endListenersStartedOnTheBus();
 
     Options mOptions;
-    std::filesystem::path mScratch;
+    TemporaryDirectory mScratch;
+    ScopedEnvironment mEnvironment;
     std::unique_ptr<LoopbackProxyRoute> mWebRoute; // the listener's update check goes nowhere
     std::unique_ptr<PrivateXServer> mXServer;
     std::unique_ptr<PrivateWindowManager> mWindowManager;
-    std::vector<std::unique_ptr<ScopedEnvironmentVariable>> mDesktopEnvironment;
     std::unique_ptr<PrivateJackServer> mJack;
     std::unique_ptr<PrivateSessionBus> mBus;
     std::vector<std::string> mStarted;

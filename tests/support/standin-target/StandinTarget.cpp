@@ -35,7 +35,7 @@ StandinTarget::StandinTarget(const std::string& executable, const std::vector<st
     mOutput = fds[0];
     std::vector<std::string> argv{executable};
     argv.insert(argv.end(), options.begin(), options.end());
-    mProcess = std::make_unique<ChildProcess>(argv, std::vector<int>{}, fds[1]);
+    mProcess = std::make_unique<ChildProcess>(argv, ChildProcess::Setup{.standardOutput = fds[1]});
     close(fds[1]);
     // A bound, not a wait: under software emulation (tests/kernel) a start takes many seconds.
     if (!waitForLine([](const std::string& line) { return line == "ready"; }, 60000)) {

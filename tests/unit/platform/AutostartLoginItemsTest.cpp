@@ -3,6 +3,7 @@
 #include "Platform/Linux/AutostartLoginItems.h"
 
 #include "CapturingLog.h"
+#include "TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,6 @@ constexpr const char* kDomain = "loginwindow";
 
 class AutostartLoginItemsTest : public testing::Test {
 protected:
-    ~AutostartLoginItemsTest() override { fs::remove_all(mRoot); }
-
-    static fs::path makeRoot()
-    {
-        std::string pattern = (fs::temp_directory_path() / "cuebolt-autostart-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary directory");
-        return pattern;
-    }
-
     void writeFile(const std::string& name, const std::string& text) const
     {
         fs::create_directories(mFolder);
@@ -62,7 +53,7 @@ protected:
     // An application bundle whose Info.plist names its executable.
     fs::path makeApp(const std::string& name, const std::string& executable) const
     {
-        const fs::path app = mRoot / name;
+        const fs::path app = mRoot.path() / name;
         fs::create_directories(app / "Contents");
         const auto bytes =
             serializePropertyList(PlistDictionary{{"CFBundleExecutable", executable}}, PlistFormat::Xml);
@@ -72,8 +63,8 @@ protected:
     }
 
     Doubles::CapturingLog mLog;
-    fs::path mRoot = makeRoot();
-    fs::path mFolder = mRoot / "autostart";
+    TestSupport::TemporaryDirectory mRoot;
+    fs::path mFolder = mRoot.path() / "autostart";
     AutostartLoginItems mStore{mFolder};
 };
 

@@ -4,6 +4,8 @@
 #include "CapturingLog.h"
 #include "Platform/Linux/PosixLaunchServices.h"
 #include "PlatformTestSupport.h"
+#include "ScopedEnvironmentVariable.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +62,6 @@ TEST(FSNewAlias, RecordsPathDeviceAndInodeInTheDocumentedLayout)
 
 class Launching : public testing::Test {
 protected:
-    void SetUp() override { ::setenv("CUEBOLT_PROBE_REPORT", report().c_str(), 1); }
-    void TearDown() override { ::unsetenv("CUEBOLT_PROBE_REPORT"); }
-
     fs::path report() const { return mDir.path() / "report"; }
 
     OSStatus launch(const fs::path& path)
@@ -75,7 +74,7 @@ protected:
     // The launched probe's stdin and session, once it has reported them.
     std::vector<std::string> launchedReport() const
     {
-        if (!PlatformTest::waitUntil([&] { return fs::exists(report()); }))
+        if (!TestSupport::waitUntil([&] { return fs::exists(report()); }))
             return {};
         std::vector<std::string> lines;
         std::istringstream in(PlatformTest::readFile(report()));
@@ -93,6 +92,7 @@ protected:
     }
 
     TemporaryDirectory mDir;
+    TestSupport::ScopedEnvironmentVariable mReport{"CUEBOLT_PROBE_REPORT", report().string()};
     PosixLaunchServices mLaunchServices;
 };
 

@@ -4,6 +4,7 @@
 #include "PlatformTestSupport.h"
 #include "PrivateServers.h"
 #include "ScopedEnvironmentVariable.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ std::optional<RunningProcess> find(pid_t pid)
 std::optional<RunningProcess> findNamed(pid_t pid, const std::string& name)
 {
     std::optional<RunningProcess> found;
-    PlatformTest::waitUntil([&] {
+    TestSupport::waitUntil([&] {
         found = find(pid);
         return found && found->name == name;
     });
@@ -104,7 +105,7 @@ TEST_P(ProcFsSessionTest, ListsOnlyProcessesOfThisSession)
     // Until the child has executed the program it is this test's copy, of this session; its new
     // environment is readable a moment after its new executable.
     const fs::path procDir = "/proc/" + std::to_string(child->pid());
-    ASSERT_TRUE(PlatformTest::waitUntil([&] {
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
         std::ifstream environment(procDir / "environ");
         return fs::read_symlink(procDir / "exe").filename() == "session-member" &&
                environment.peek() != std::ifstream::traits_type::eof();

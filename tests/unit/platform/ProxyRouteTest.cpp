@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 // Which proxy the standard variables choose for a read, as curl itself would.
 #include "ProxyRoute.h"
+#include "ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +22,13 @@ public:
     explicit ProxyEnvironment(const std::map<std::string, std::string>& values)
     {
         for (const char* name : kVariables) {
-            if (const char* value = std::getenv(name))
-                mSaved[name] = value;
-            unsetenv(name);
+            const auto value = values.find(name);
+            mEnvironment.set(name, value == values.end() ? std::nullopt : std::optional(value->second));
         }
-        for (const auto& [name, value] : values)
-            setenv(name.c_str(), value.c_str(), 1);
-    }
-    ~ProxyEnvironment()
-    {
-        for (const char* name : kVariables)
-            unsetenv(name);
-        for (const auto& [name, value] : mSaved)
-            setenv(name.c_str(), value.c_str(), 1);
     }
 
 private:
-    std::map<std::string, std::string> mSaved;
+    TestSupport::ScopedEnvironment mEnvironment;
 };
 
 TEST(ProxyRoute, TheStandardVariablesChooseTheProxyOrADirectRead)

@@ -19,6 +19,7 @@
 #include "Platform/Linux/CurlNetwork.h"
 #include "Platform/Linux/FilePreferenceStore.h"
 #include "Platform/LocalNotificationCenter.h"
+#include "ScopedEnvironmentVariable.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <optional>
 
 using namespace Platform;
 using namespace std::chrono_literals;
@@ -275,7 +277,8 @@ TEST_F(ScheduleTest, ADelegateThatDisablesTheScheduleLeavesItToItsOwner)
 TEST_F(ScheduleTest, AFrequencyChosenInAnotherProcessIsReadAtTheNextWakeup)
 {
     const fs::path folder = mTemp.path() / "config/preferences";
-    setenv("XDG_CONFIG_HOME", (mTemp.path() / "config").c_str(), 1);
+    std::optional<TestSupport::ScopedEnvironmentVariable> configHome(std::in_place, "XDG_CONFIG_HOME",
+                                                                     (mTemp.path() / "config").string());
     FilePreferenceStore files(folder);
     files.CFPreferencesSetValue(kIntervalKey, 0, kDomain);
     files.CFPreferencesSynchronize(kDomain);
@@ -285,7 +288,7 @@ TEST_F(ScheduleTest, AFrequencyChosenInAnotherProcessIsReadAtTheNextWakeup)
 
     TestSupport::CapturedProcess pane({CUEBOLT_CHOOSE_UPDATE_FREQUENCY, kDomain, "3"});
     const auto status = pane.waitForExit(10s);
-    unsetenv("XDG_CONFIG_HOME");
+    configHome.reset();
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
         << testing::PrintToString(pane.lines());
 

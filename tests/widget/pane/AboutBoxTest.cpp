@@ -6,6 +6,7 @@
 
 #include "Platform/Gestalt.h"
 #include "Platform/RichText.h"
+#include "QtWaitUntil.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -87,7 +88,7 @@ protected:
     {
         window.show();
         window.activateWindow();
-        return eventually([&] { return window.isActiveWindow(); });
+        return TestSupport::waitUntilWithEvents([&] { return window.isActiveWindow(); });
     }
 };
 

@@ -5,6 +5,7 @@
 #include "PaneFixture.h"
 
 #include "LearnProtocol.h"
+#include "QtWaitUntil.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -83,7 +84,8 @@ TEST_F(LearnButtonTest, NoReplyWithinTheWaitStoresNothingAndSaysSo)
     selectRow(0);
     const auto before = storedSysex(0);
     button("mLearnButton")->click();
-    ASSERT_TRUE(eventually([&] { return learnStatus() == CBPreferencePane::kLearnNothingHeard; }));
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return learnStatus() == CBPreferencePane::kLearnNothingHeard; }));
     reply(kControlChange); // too late: the pane no longer asks
     EXPECT_EQ(storedSysex(0), before);
     EXPECT_TRUE(learnEnabled());

@@ -5,6 +5,7 @@
 #include "PrivateServers.h"
 
 #include "Platform/Linux/ProcFsProcessList.h"
+#include "QtWaitUntil.h"
 
 #include <csignal>
 
@@ -57,7 +58,7 @@ protected:
 
     bool shows(const char* status) const
     {
-        return eventually([&] { return statusText() == QString::fromUtf8(status); });
+        return TestSupport::waitUntilWithEvents([&] { return statusText() == QString::fromUtf8(status); });
     }
 
     ProcessesInFolder mRealProcesses{mTemp.path()};

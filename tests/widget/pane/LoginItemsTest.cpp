@@ -3,6 +3,7 @@
 #include "PaneFixture.h"
 
 #include "Platform/Linux/UserPreferenceStore.h"
+#include "ScopedEnvironmentVariable.h"
 
 #include <fstream>
 
@@ -21,28 +22,6 @@ void writeFile(const fs::path& file, const std::string& text)
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : mName(name)
-    {
-        if (const char* previous = std::getenv(name))
-            mPrevious = previous;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (mPrevious)
-            ::setenv(mName, mPrevious->c_str(), 1);
-        else
-            ::unsetenv(mName);
-    }
-
-private:
-    const char* mName;
-    std::optional<std::string> mPrevious;
-};
 
 // The pane on the user's real preference store, the autostart folder in a scratch XDG_CONFIG_HOME
 // and the home directory in the scratch folder too.
@@ -68,8 +47,8 @@ protected:
     static constexpr const char* kOtherProgram =
         "[Desktop Entry]\nType=Application\nName=Editor\nExec=/usr/bin/editor --restore %U\n";
 
-    ScopedEnvironment mConfigHome{"XDG_CONFIG_HOME", (mTemp.path() / "config").string()};
-    ScopedEnvironment mHome{"HOME", mTemp.path().string()};
+    TestSupport::ScopedEnvironmentVariable mConfigHome{"XDG_CONFIG_HOME", (mTemp.path() / "config").string()};
+    TestSupport::ScopedEnvironmentVariable mHome{"HOME", mTemp.path().string()};
     fs::path mAutostart = mTemp.path() / "config" / "autostart";
     UserPreferenceStore mUserPreferences;
 };

@@ -5,6 +5,7 @@
 #include "DefaultMappings.h"
 
 #include "Platform/ImageRegistry.h"
+#include "QtWaitUntil.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -37,7 +38,7 @@ protected:
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
-        ASSERT_TRUE(eventually([&] { return !table()->indexWidget(cell); }));
+        ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return !table()->indexWidget(cell); }));
     }
 };
 

@@ -79,8 +79,6 @@ protected:
     QString messageText(int row) const;
     std::vector<Platform::Notification> posted(const std::string& name) const;
     bool logged(const std::string& line) const;
-    // Processes events until condition holds, at most five seconds.
-    template <class Condition> bool eventually(Condition condition) const;
 
     TempDir mTemp;
     fs::path mPaneBundle;
@@ -102,14 +100,3 @@ protected:
     StandInHost mHost;
     std::unique_ptr<CBPreferencePane> mPane;
 };
-
-template <class Condition> bool PaneTest::eventually(Condition condition) const
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
