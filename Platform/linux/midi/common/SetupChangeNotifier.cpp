@@ -5,6 +5,7 @@
 #include "Platform/Log.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 
 namespace Platform {
 namespace {
@@ -18,28 +19,28 @@ SetupChangeNotifier::SetupChangeNotifier(MIDINotifyProc notifyProc, void* notify
     : mNotifyProc(notifyProc), mNotifyRefCon(notifyRefCon), mMainThreadContext(std::make_unique<QObject>()),
       mSettleTimer(new QTimer(mMainThreadContext.get()))
 {
-    if (QCoreApplication::instance() == nullptr)
-        NSLog("no QCoreApplication exists, so MIDI setup changes cannot be reported; create one before the "
-              "MIDI "
-              "client");
     mSettleTimer->setSingleShot(true);
     mSettleTimer->setInterval(settleMilliseconds);
     QObject::connect(mSettleTimer, &QTimer::timeout, mMainThreadContext.get(), [this] { notify(); });
+    if (QCoreApplication::instance() == nullptr) {
+        NSLog("no QCoreApplication exists, so MIDI setup changes cannot be reported; create one before the "
+              "MIDI client");
+        return;
+    }
+    auto* wakes = new QSocketNotifier(mWakeup.fd(), QSocketNotifier::Read, mMainThreadContext.get());
+    QObject::connect(wakes, &QSocketNotifier::activated, mMainThreadContext.get(), [this] {
+        mWakeup.consume();
+        mSettleTimer->start();
+    });
 }
 
 SetupChangeNotifier::~SetupChangeNotifier() = default;
 
+// An eventfd rather than a queued call: no allocation or lock on the backend's thread, and wakes
+// that come before the main thread reads it add up to one.
 void SetupChangeNotifier::wake()
 {
-    if (mWakePosted.exchange(true))
-        return;
-    QMetaObject::invokeMethod(
-        mMainThreadContext.get(),
-        [this] {
-            mWakePosted = false;
-            mSettleTimer->start();
-        },
-        Qt::QueuedConnection);
+    mWakeup.signal();
 }
 
 void SetupChangeNotifier::notify()

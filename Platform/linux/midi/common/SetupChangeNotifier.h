@@ -3,10 +3,10 @@
 #pragma once
 
 #include "Platform/MIDI.h"
+#include "common/WakeupFd.h"
 
 #include <QObject>
 #include <QTimer>
-#include <atomic>
 #include <memory>
 
 namespace Platform {
@@ -29,7 +29,7 @@ private:
 
     MIDINotifyProc mNotifyProc;
     void* mNotifyRefCon;
-    std::atomic<bool> mWakePosted{false};
+    WakeupFd mWakeup;
     std::unique_ptr<QObject> mMainThreadContext;
     QTimer* mSettleTimer; // owned by mMainThreadContext
 };
