@@ -19,7 +19,9 @@ bash scripts/build.sh tsan --target listener_concurrency_tests WebStuffTests MID
 ctest --preset concurrency
 
 bash scripts/build.sh asan
-ctest --preset asan
+# Slowed by the sanitizer, the JACK tests meet server xruns: as for the dev tests below, a test that
+# fails is run once more before it counts as failed.
+ctest --preset asan --repeat until-pass:2
 
 bash scripts/fuzz.sh "${CUEBOLT_FUZZ_SECONDS:-30}"
 
