@@ -36,8 +36,7 @@ std::string JackTestWriter::portName() const
 void JackTestWriter::unregisterPort()
 {
     const std::lock_guard lock(mMutex);
-    jack_port_unregister(mClient, mPort);
-    mPort = nullptr;
+    jack_port_unregister(mClient, mPort.exchange(nullptr));
 }
 
 JackTestWriter::CycleResult JackTestWriter::writeInOneCycle(std::vector<Bytes> events)
@@ -65,10 +64,15 @@ int JackTestWriter::process(jack_nframes_t frames, void* self)
 {
     auto* writer = static_cast<JackTestWriter*>(self);
     const std::unique_lock lock(writer->mMutex, std::try_to_lock);
-    if (!lock.owns_lock() || writer->mPort == nullptr)
+    jack_port_t* port = writer->mPort;
+    if (port == nullptr)
         return 0;
-    void* buffer = jack_port_get_buffer(writer->mPort, frames);
+    // JACK keeps an output buffer's events from one cycle to the next: a cycle that misses the lock
+    // must still clear it, or the reader gets the last cycle's events again.
+    void* buffer = jack_port_get_buffer(port, frames);
     jack_midi_clear_buffer(buffer);
+    if (!lock.owns_lock())
+        return 0;
     writer->mMaxEventSize = jack_midi_max_event_size(buffer);
     if (!writer->mHasPending)
         return 0;

@@ -44,7 +44,7 @@ private:
     static int process(jack_nframes_t frames, void* self);
 
     jack_client_t* mClient;
-    jack_port_t* mPort;
+    std::atomic<jack_port_t*> mPort;
     std::atomic<std::size_t> mMaxEventSize{0};
     std::mutex mMutex; // the process cycle only tries it
     std::vector<Bytes> mPending;
