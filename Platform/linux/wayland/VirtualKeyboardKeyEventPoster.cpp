@@ -11,7 +11,6 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -187,14 +186,9 @@ void VirtualKeyboardKeyEventPoster::sendKey(std::uint32_t key, bool down)
 
 CGError VirtualKeyboardKeyEventPoster::CGPostKeyboardEvent(CGCharCode, CGKeyCode virtualKey, bool keyDown)
 {
-    const auto keyCode = VirtualKeyCodes::xKeyCode(virtualKey);
-    if (!keyCode) {
-        char text[96];
-        std::snprintf(text, sizeof text, "cannot post virtual key code 0x%04X: no key corresponds to it",
-                      unsigned(virtualKey));
-        NSLog(text);
+    const auto keyCode = VirtualKeyCodes::xKeyCodeToPost(virtualKey);
+    if (!keyCode)
         return kCGErrorFailure;
-    }
     std::lock_guard lock(mMutex);
     if (!usable())
         return kCGErrorFailure;

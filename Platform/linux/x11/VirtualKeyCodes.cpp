@@ -2,6 +2,10 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "VirtualKeyCodes.h"
 
+#include "Platform/Log.h"
+
+#include <cstdio>
+
 #include <array>
 
 namespace Platform::VirtualKeyCodes {
@@ -161,6 +165,18 @@ std::optional<std::uint16_t> virtualKey(std::uint8_t xKeyCode)
     if (kFromX[xKeyCode] < 0)
         return std::nullopt;
     return std::uint16_t(kFromX[xKeyCode]);
+}
+
+std::optional<std::uint8_t> xKeyCodeToPost(std::uint16_t virtualKey)
+{
+    const auto keyCode = xKeyCode(virtualKey);
+    if (!keyCode) {
+        char text[96];
+        std::snprintf(text, sizeof text, "cannot post virtual key code 0x%04X: no X key corresponds to it",
+                      unsigned(virtualKey));
+        NSLog(text);
+    }
+    return keyCode;
 }
 
 } // namespace Platform::VirtualKeyCodes

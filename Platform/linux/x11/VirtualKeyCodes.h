@@ -14,5 +14,7 @@ inline constexpr std::uint16_t kCount = 128;
 
 std::optional<std::uint8_t> xKeyCode(std::uint16_t virtualKey);
 std::optional<std::uint16_t> virtualKey(std::uint8_t xKeyCode);
+// xKeyCode for a key about to be posted: a virtual key code without one is logged.
+std::optional<std::uint8_t> xKeyCodeToPost(std::uint16_t virtualKey);
 
 } // namespace Platform::VirtualKeyCodes

@@ -12,7 +12,6 @@
 #include <X11/extensions/XTest.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
-#include <cstdio>
 #include <string>
 
 namespace Platform {
@@ -91,14 +90,9 @@ XTestKeyEventPoster::~XTestKeyEventPoster() = default;
 
 CGError XTestKeyEventPoster::CGPostKeyboardEvent(CGCharCode, CGKeyCode virtualKey, bool keyDown)
 {
-    const auto keyCode = VirtualKeyCodes::xKeyCode(virtualKey);
-    if (!keyCode) {
-        char text[96];
-        std::snprintf(text, sizeof text, "cannot post virtual key code 0x%04X: no X key corresponds to it",
-                      unsigned(virtualKey));
-        NSLog(text);
+    const auto keyCode = VirtualKeyCodes::xKeyCodeToPost(virtualKey);
+    if (!keyCode)
         return kCGErrorFailure;
-    }
     std::lock_guard lock(mMutex);
     if (!mDisplay)
         return kCGErrorFailure;
