@@ -7,15 +7,16 @@
 # then unit, integration (private dbus-daemon, jackd -d dummy and Xvfb started by the tests
 # themselves), widget and end-to-end tests on the dev build; the Debian package, built and checked
 # (scripts/check-package.sh); last, the ALSA sequencer's tests inside the installed Debian kernel
-# under qemu (tests/kernel). The sanitizers report every finding and fail the test at its end, so
-# a test's private servers are stopped as usual (tests/sanitizers holds the suppressions).
+# under qemu (tests/kernel), the sequencer backend's also under ThreadSanitizer. The sanitizers
+# report every finding and fail the test at its end, so a test's private servers are stopped as usual
+# (tests/sanitizers holds the suppressions).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 bash scripts/check-format.sh
 
-bash scripts/build.sh tsan --target listener_concurrency_tests WebStuffTests MIDIIntegrationTests
+bash scripts/build.sh tsan --target listener_concurrency_tests WebStuffTests MIDIIntegrationTests kernel_alsa_tests
 ctest --preset concurrency
 
 bash scripts/build.sh asan
@@ -32,4 +33,4 @@ ctest --preset dev -j 2 --repeat until-pass:2
 
 bash scripts/check-package.sh
 
-bash tests/kernel/run-in-kernel.sh build/dev/kernel-results bash tests/kernel/guest-tests.sh build/dev
+bash tests/kernel/run-in-kernel.sh build/dev/kernel-results bash tests/kernel/guest-tests.sh build/dev build/tsan
