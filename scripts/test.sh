@@ -2,21 +2,22 @@
 # SPDX-License-Identifier: MIT
 # Every test: the sources' formatting; the concurrency tests under ThreadSanitizer (the listener's
 # mappings, the update schedule, the JACK backend's process callback, ring buffer and receive thread
-# against jackd -d dummy); the unit and integration tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer; each fuzz target for a bounded time (CUEBOLT_FUZZ_SECONDS, default 30);
-# then unit, integration (private dbus-daemon, jackd -d dummy and Xvfb started by the tests
-# themselves), widget and end-to-end tests on the dev build; the Debian package, built and checked
-# (scripts/check-package.sh); last, the ALSA sequencer's tests inside the installed Debian kernel
-# under qemu (tests/kernel), the sequencer backend's also under ThreadSanitizer. The sanitizers
-# report every finding and fail the test at its end, so a test's private servers are stopped as usual
-# (tests/sanitizers holds the suppressions).
+# against jackd -d dummy, notifications posted from other threads on a private session bus); the
+# unit and integration tests under AddressSanitizer and UndefinedBehaviorSanitizer; each fuzz target
+# for a bounded time (CUEBOLT_FUZZ_SECONDS, default 30); then unit, integration (private
+# dbus-daemon, jackd -d dummy and Xvfb started by the tests themselves), widget and end-to-end tests
+# on the dev build; the Debian package, built and checked (scripts/check-package.sh); last, the ALSA
+# sequencer's tests inside the installed Debian kernel under qemu (tests/kernel), the sequencer
+# backend's also under ThreadSanitizer. The sanitizers report every finding and fail the test at its
+# end, so a test's private servers are stopped as usual (tests/sanitizers holds the suppressions).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 bash scripts/check-format.sh
 
-bash scripts/build.sh tsan --target listener_concurrency_tests WebStuffTests MIDIIntegrationTests kernel_alsa_tests
+bash scripts/build.sh tsan --target listener_concurrency_tests WebStuffTests MIDIIntegrationTests PostingThreadsTest \
+  kernel_alsa_tests
 ctest --preset concurrency
 
 bash scripts/build.sh asan

@@ -11,9 +11,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_THREAD__)
+// Qt and libdbus are not built with ThreadSanitizer and hand data between their threads with
+// futexes it cannot see: their own allocations and locks would be reported against each other.
+// Only this project's code is checked here; a race in it is still reported.
+extern "C" const char* __tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
+#endif
 
 namespace {
 
@@ -61,6 +72,41 @@ TEST_F(PostingThreadsTest, PostsFromOtherThreadsAllArriveOnTheMainThread)
     }
     EXPECT_TRUE(allOnMainThread);
     center.removeObserver(&received, std::nullopt, std::nullopt);
+}
+
+// The main thread adds and removes observers while other threads post: the posting path must not
+// touch the observer list, and the observer that stays hears every post.
+TEST_F(PostingThreadsTest, ObserversChangingOnTheMainThreadWhileOthersPost)
+{
+    Platform::DBusNotificationCenter center;
+    std::size_t heardByTheStayingObserver = 0;
+    center.addObserver(
+        &heardByTheStayingObserver, [&](const Notification&) { ++heardByTheStayingObserver; }, kName,
+        std::nullopt);
+
+    constexpr std::size_t kPosts = 40;
+    std::atomic<bool> postingDone = false;
+    std::thread poster([&] {
+        for (std::size_t i = 0; i < kPosts; ++i)
+            center.postNotificationName(kName, "poster", std::nullopt, true);
+        postingDone = true;
+    });
+    int comingAndGoing = 0;
+    std::size_t changes = 0;
+    while (!postingDone) {
+        center.addObserver(
+            &comingAndGoing, [](const Notification&) {}, kName, std::nullopt);
+        QCoreApplication::processEvents();
+        center.removeObserver(&comingAndGoing, std::nullopt, std::nullopt);
+        ++changes;
+    }
+    poster.join();
+
+    EXPECT_GT(changes, 0U);
+    TestSupport::waitUntilWithEvents([&] { return heardByTheStayingObserver >= kPosts; },
+                                     std::chrono::seconds(10));
+    EXPECT_EQ(heardByTheStayingObserver, kPosts);
+    center.removeObserver(&heardByTheStayingObserver, std::nullopt, std::nullopt);
 }
 
 } // namespace
