@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the benchmark programs with the bench preset (the release build plus the benchmarks) and
-# runs them one after another (about three minutes, a minute of it idle), printing their figures. The full output of each, with the
-# private servers' chatter, stays in <build folder>/bench-logs/.
+# runs them one after another (about three minutes, a minute of it idle), printing their figures.
+# The full output of each, with the private servers' chatter, stays in <build folder>/bench-logs/.
 # With a build folder as argument, runs the programs already built there instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
