@@ -9,6 +9,7 @@
 #include "Platform/Linux/DBusNotificationCenter.h"
 #include "Platform/Linux/DesktopPaths.h"
 #include "Platform/Linux/DisplayConnectionWatch.h"
+#include "Platform/Linux/DisplayEventPump.h"
 #include "Platform/Linux/FilePreferenceStore.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/PosixLaunchServices.h"
@@ -17,7 +18,6 @@
 #include "Platform/Linux/SessionBusName.h"
 #include "Platform/Linux/VirtualKeyboardKeyEventPoster.h"
 #include "Platform/Linux/WlrForeignToplevelActivator.h"
-#include "Platform/Linux/X11EventPump.h"
 #include "Platform/Linux/X11WindowActivator.h"
 #include "Platform/Linux/XTestKeyEventPoster.h"
 #include "Platform/Linux/XkbKeyboardLayoutResources.h"
@@ -67,7 +67,7 @@ public:
             return;
         }
         mX11Activator = std::make_unique<Platform::X11WindowActivator>();
-        mX11ActivatorEvents = std::make_unique<Platform::X11EventPump>(*mX11Activator);
+        mX11ActivatorEvents = std::make_unique<Platform::DisplayEventPump>(*mX11Activator);
         if (paths.activation != Platform::DesktopPaths::Activation::ForeignToplevel)
             return;
         mForeignToplevel = Platform::WlrForeignToplevelActivator::connect(
@@ -78,7 +78,7 @@ public:
                 "through _NET_ACTIVE_WINDOW instead");
             return;
         }
-        mForeignToplevelEvents = std::make_unique<Platform::X11EventPump>(*mForeignToplevel);
+        mForeignToplevelEvents = std::make_unique<Platform::DisplayEventPump>(*mForeignToplevel);
         if (paths.keys == Platform::DesktopPaths::Keys::XTestAndVirtualKeyboard)
             mVirtualKeyboard = Platform::VirtualKeyboardKeyEventPoster::connect();
         mRoutedKeyEvents = std::make_unique<Platform::ActivatedWindowKeyEventPoster>(
@@ -103,9 +103,9 @@ private:
     // Each pump is declared after what it reads, so it goes first.
     std::unique_ptr<Platform::RefusingWindowActivator> mRefusing;
     std::unique_ptr<Platform::X11WindowActivator> mX11Activator;
-    std::unique_ptr<Platform::X11EventPump> mX11ActivatorEvents;
+    std::unique_ptr<Platform::DisplayEventPump> mX11ActivatorEvents;
     std::unique_ptr<Platform::WlrForeignToplevelActivator> mForeignToplevel;
-    std::unique_ptr<Platform::X11EventPump> mForeignToplevelEvents;
+    std::unique_ptr<Platform::DisplayEventPump> mForeignToplevelEvents;
     Platform::XTestKeyEventPoster mXTestKeyEvents;
     std::unique_ptr<Platform::VirtualKeyboardKeyEventPoster> mVirtualKeyboard;
     std::unique_ptr<Platform::ActivatedWindowKeyEventPoster> mRoutedKeyEvents;
@@ -146,7 +146,7 @@ private:
     Platform::LinuxWorkspace mWorkspace;
     std::unique_ptr<Platform::MIDIServices> mMIDI;
     Platform::XkbKeyboardLayoutResources mKeyboardLayout;
-    Platform::X11EventPump mKeyboardLayoutEvents{mKeyboardLayout};
+    Platform::DisplayEventPump mKeyboardLayoutEvents{mKeyboardLayout};
     Platform::CurlNetwork mNetwork;
     ListenerInterfaceObjects mObjects;
 };

@@ -2,7 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
-#include "Platform/Linux/X11EventSource.h"
+#include "Platform/Linux/DisplayEventSource.h"
 #include "PrivateServers.h"
 
 #include <xcb/xcb.h>
@@ -26,7 +26,7 @@ namespace X11Test {
 // socket notifier.
 class EventPump {
 public:
-    explicit EventPump(Platform::X11EventSource& source)
+    explicit EventPump(Platform::DisplayEventSource& source)
         : mStop(eventfd(0, EFD_CLOEXEC)), mThread([this, &source] { run(source); })
     {
     }
@@ -41,7 +41,7 @@ public:
     EventPump& operator=(const EventPump&) = delete;
 
 private:
-    void run(Platform::X11EventSource& source)
+    void run(Platform::DisplayEventSource& source)
     {
         pollfd fds[] = {{source.fileDescriptor(), POLLIN, 0}, {mStop, POLLIN, 0}};
         while (poll(fds, 2, -1) >= 0 && !fds[1].revents)

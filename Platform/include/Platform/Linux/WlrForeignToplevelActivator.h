@@ -2,8 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "Platform/Linux/DisplayEventSource.h"
 #include "Platform/Linux/WindowActivator.h"
-#include "Platform/Linux/X11EventSource.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -31,9 +31,9 @@ class X11WindowIdentities;
 // active, waiting a bounded time.
 //
 // The compositor's events arrive on a private connection, read by processPendingEvents on the
-// thread that watches its descriptor (the listener's main thread: X11EventPump reads it as it
+// thread that watches its descriptor (the listener's main thread: DisplayEventPump reads it as it
 // reads an X connection) and, in case that thread is busy, once more before each activation.
-class WlrForeignToplevelActivator final : public WindowActivator, public X11EventSource {
+class WlrForeignToplevelActivator final : public WindowActivator, public DisplayEventSource {
 public:
     // None without a compositor on $WAYLAND_DISPLAY that offers the protocol and a seat.
     static std::unique_ptr<WlrForeignToplevelActivator> connect(WindowActivator& fallback,

@@ -2,8 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "Platform/Linux/DisplayEventSource.h"
 #include "Platform/Linux/WindowActivator.h"
-#include "Platform/Linux/X11EventSource.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -27,7 +27,7 @@ struct X11Atoms;
 // The last window activated is watched (focus and structure events, read by processPendingEvents
 // and, in case that thread is busy, once more before each activation), so activating it again
 // while it holds the focus costs no request at all.
-class X11WindowActivator final : public WindowActivator, public X11EventSource {
+class X11WindowActivator final : public WindowActivator, public DisplayEventSource {
 public:
     // Window managers move the focus within milliseconds; a press that waited longer than this
     // would arrive late enough to surprise the user, so it is dropped instead.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Platform/KeyboardLayout.h"
-#include "Platform/Linux/X11EventSource.h"
+#include "Platform/Linux/DisplayEventSource.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +19,7 @@ namespace Platform {
 // keyboard's on a plain X server) as classic layout resources. The layout id
 // follows the server's keymap and group notifications, which processPendingEvents reads, so a
 // query costs no request while nothing changed.
-class XkbKeyboardLayoutResources final : public KeyboardLayoutResources, public X11EventSource {
+class XkbKeyboardLayoutResources final : public KeyboardLayoutResources, public DisplayEventSource {
 public:
     XkbKeyboardLayoutResources();
     ~XkbKeyboardLayoutResources() override;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
-#include "Platform/Linux/X11EventPump.h"
+#include "Platform/Linux/DisplayEventPump.h"
 
 #include <QSocketNotifier>
 
 namespace Platform {
 
-X11EventPump::X11EventPump(X11EventSource& source)
+DisplayEventPump::DisplayEventPump(DisplayEventSource& source)
 {
     if (source.fileDescriptor() < 0)
         return;
@@ -18,6 +18,6 @@ X11EventPump::X11EventPump(X11EventSource& source)
     });
 }
 
-X11EventPump::~X11EventPump() = default;
+DisplayEventPump::~DisplayEventPump() = default;
 
 } // namespace Platform
