@@ -18,6 +18,7 @@
 //                                       --sync, which waits until the window is active
 
 #include "BenchReport.h"
+#include "EditorWindow.h"
 #include "HeadlessMutter.h"
 #include "HeadlessSway.h"
 #include "KeyEventLog.h"
@@ -219,20 +220,16 @@ int run(const Scenario& scenario)
                                  .jack = true,
                                  .desktop = desktop});
     Bench::KeyEventLog keys(rig.startTarget());
-    std::unique_ptr<TestSupport::StandinTarget> editor;
+    std::unique_ptr<TestSupport::EditorWindow> editor;
     X11Screen screen;
     std::function<void()> beforeEach = [] {};
     if (scenario.focusElsewhere) {
-        editor = std::make_unique<TestSupport::StandinTarget>(
-            TestSupport::StandinTarget::builtPath(), std::vector<std::string>{"--title", "Text Editor"});
-        const auto editorWindow = screen.viewableWindowTitled("Text Editor");
-        if (!editorWindow)
-            throw std::runtime_error("the editor window did not show");
+        editor = std::make_unique<TestSupport::EditorWindow>(screen);
         // sway gives X windows the focus itself: the editor is clicked into, as it were.
-        beforeEach = [&screen, sway, window = *editorWindow] {
-            const bool focused =
-                sway ? sway->focusWindowTitled("Text Editor") && screen.waitForInputFocus(window)
-                     : screen.giveInputFocus(window);
+        beforeEach = [&screen, sway, window = editor->window()] {
+            const bool focused = sway ? sway->focusWindowTitled(TestSupport::EditorWindow::kTitle) &&
+                                            screen.waitForInputFocus(window)
+                                      : screen.giveInputFocus(window);
             if (!focused)
                 throw std::runtime_error("the editor did not take the focus");
         };

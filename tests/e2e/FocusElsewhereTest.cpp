@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 // The main job where users are: under a real window manager, with another application's window
 // focused before every press. Keys go to GarageBand once it holds the focus, or nowhere.
+#include "EditorWindow.h"
 #include "MainJobRig.h"
 #include "X11Screen.h"
 
@@ -18,12 +19,6 @@ using Kind = PrivateWindowManager::Kind;
 namespace {
 
 const std::vector<std::uint8_t> kPlay = {0xF0, 0x7D, 0x03, 0xF7};
-const std::string kEditorTitle = "Text Editor";
-
-bool isKeyLine(const std::string& line)
-{
-    return line.rfind("Key", 0) == 0;
-}
 
 class FocusElsewhereTest : public testing::TestWithParam<Kind> {
 protected:
@@ -40,23 +35,18 @@ protected:
     void startApplications(const std::vector<std::string>& garageBandOptions = {})
     {
         mRig.startTarget(garageBandOptions);
-        mEditor = std::make_unique<StandinTarget>(StandinTarget::builtPath(),
-                                                  std::vector<std::string>{"--title", kEditorTitle});
-        const auto editorWindow = mScreen.viewableWindowTitled(kEditorTitle);
-        ASSERT_TRUE(editorWindow);
-        mEditorWindow = *editorWindow;
+        mEditor = std::make_unique<EditorWindow>(mScreen);
         mRig.startListener();
         ASSERT_TRUE(mRig.waitForListenerStart()) << testing::PrintToString(mRig.listener()->lines());
         ASSERT_TRUE(mRig.waitForSenderConnection()) << testing::PrintToString(mRig.listener()->lines());
     }
 
     // As a person clicking into the editor would.
-    void focusEditor() { ASSERT_TRUE(mScreen.giveInputFocus(mEditorWindow)); }
+    void focusEditor() { ASSERT_TRUE(mScreen.giveInputFocus(mEditor->window())); }
 
     MainJobRig mRig;
     X11Screen mScreen;
-    std::unique_ptr<StandinTarget> mEditor;
-    X11Screen::Window mEditorWindow = 0;
+    std::unique_ptr<EditorWindow> mEditor;
 };
 
 TEST_P(FocusElsewhereTest, EveryPressReachesGarageBandAndNoneTheFocusedWindow)
@@ -69,13 +59,13 @@ TEST_P(FocusElsewhereTest, EveryPressReachesGarageBandAndNoneTheFocusedWindow)
         for (const bool down : {true, false}) {
             const auto event = mRig.nextKeyEvent();
             ASSERT_TRUE(event) << "press " << press << ": GarageBand received nothing; the editor "
-                               << (mEditor->waitForLine(isKeyLine, 0) ? "did" : "did not")
-                               << "; listener said " << testing::PrintToString(mRig.listener()->lines());
+                               << (mEditor->receivedKey() ? "did" : "did not") << "; listener said "
+                               << testing::PrintToString(mRig.listener()->lines());
             EXPECT_EQ(keycodeOf(*event), space) << *event;
             EXPECT_EQ(isKeyPress(*event), down) << *event;
         }
     }
-    EXPECT_FALSE(mEditor->waitForLine(isKeyLine, 0)) << "a key reached the editor";
+    EXPECT_FALSE(mEditor->receivedKey()) << "a key reached the editor";
 }
 
 TEST_P(FocusElsewhereTest, GarageBandThatNeverTakesTheFocusGetsNoKeyAndTheLogSaysWhy)
@@ -90,7 +80,7 @@ TEST_P(FocusElsewhereTest, GarageBandThatNeverTakesTheFocusGetsNoKeyAndTheLogSay
               std::string::npos)
         << line;
     EXPECT_EQ(mRig.listener()->countLines("did not take the keyboard focus"), 1u);
-    EXPECT_FALSE(mEditor->waitForLine(isKeyLine, 500)) << "a key reached the editor";
+    EXPECT_FALSE(mEditor->receivedKey(500)) << "a key reached the editor";
     EXPECT_FALSE(mRig.nextKeyEvent(0)) << "a key reached GarageBand without the focus";
 }
 

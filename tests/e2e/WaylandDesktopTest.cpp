@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 // The main job on Wayland desktops, each a headless compositor started by the test, with GarageBand
 // an X11 application under XWayland, and under sway a native Wayland window as the target too.
+#include "EditorWindow.h"
 #include "HeadlessMutter.h"
 #include "HeadlessSway.h"
 #include "HeadlessWeston.h"
@@ -29,13 +30,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const std::vector<std::uint8_t> kPlay = {0xF0, 0x7D, 0x03, 0xF7};
-const std::string kEditorTitle = "Text Editor";
 constexpr int kPresses = 20;
-
-bool isKeyLine(const std::string& line)
-{
-    return line.rfind("Key", 0) == 0;
-}
 
 // The compositor tells the new window it is active and XWayland that no X window has the focus in
 // separate messages: waits for the second to have landed.
@@ -62,11 +57,7 @@ protected:
         const auto garageBandWindow = mScreen.viewableWindowTitled("GarageBand");
         ASSERT_TRUE(garageBandWindow);
         mGarageBandWindow = *garageBandWindow;
-        mEditor = std::make_unique<StandinTarget>(StandinTarget::builtPath(),
-                                                  std::vector<std::string>{"--title", kEditorTitle});
-        const auto editorWindow = mScreen.viewableWindowTitled(kEditorTitle);
-        ASSERT_TRUE(editorWindow);
-        mEditorWindow = *editorWindow;
+        mEditor = std::make_unique<EditorWindow>(mScreen);
         mRig.startListener();
         ASSERT_TRUE(mRig.waitForListenerStart()) << listenerSaid();
         ASSERT_TRUE(mRig.waitForSenderConnection()) << listenerSaid();
@@ -95,23 +86,22 @@ protected:
             for (const bool down : {true, false}) {
                 const auto event = mRig.nextKeyEvent();
                 ASSERT_TRUE(event) << "press " << press << ": GarageBand received nothing; the editor "
-                                   << (mEditor->waitForLine(isKeyLine, 0) ? "did" : "did not")
-                                   << "; listener said " << listenerSaid() << "\n"
+                                   << (mEditor->receivedKey() ? "did" : "did not") << "; listener said "
+                                   << listenerSaid() << "\n"
                                    << mDesktop->name() << " said:\n"
                                    << mDesktop->log();
                 EXPECT_EQ(keycodeOf(*event), space) << *event;
                 EXPECT_EQ(isKeyPress(*event), down) << *event;
             }
         }
-        EXPECT_FALSE(mEditor->waitForLine(isKeyLine, 0)) << "a key reached the editor";
+        EXPECT_FALSE(mEditor->receivedKey()) << "a key reached the editor";
     }
 
     std::shared_ptr<Desktop> mDesktop;
     MainJobRig mRig;
     X11Screen mScreen;
     X11Screen::Window mGarageBandWindow = 0;
-    std::unique_ptr<StandinTarget> mEditor;
-    X11Screen::Window mEditorWindow = 0;
+    std::unique_ptr<EditorWindow> mEditor;
 };
 
 using MutterTest = WaylandDesktopTest<HeadlessMutter>;
@@ -130,7 +120,7 @@ TEST_F(MutterTest, TheStartUpLineNamesMutterAndTheXWaylandPath)
 
 TEST_F(MutterTest, EveryPressReachesGarageBandWithAnX11WindowFocused)
 {
-    expectEveryPressAtGarageBand([this] { ASSERT_TRUE(mScreen.giveInputFocus(mEditorWindow)); });
+    expectEveryPressAtGarageBand([this] { ASSERT_TRUE(mScreen.giveInputFocus(mEditor->window())); });
     // The requests carry a real server time, which mutter does not take for a client's bug.
     EXPECT_EQ(mDesktop->countLogLines("Buggy client sent a _NET_ACTIVE_WINDOW message"), 0u)
         << mDesktop->log();
@@ -182,7 +172,7 @@ TEST_F(SwayTest, TheStartUpLineNamesSwayAndTheForeignToplevelPath)
 // is what brings GarageBand forward.
 TEST_F(SwayTest, EveryPressReachesGarageBandWithAnX11WindowFocused)
 {
-    expectEveryPressAtGarageBand([this] { ASSERT_TRUE(mDesktop->focusWindowTitled(kEditorTitle)); });
+    expectEveryPressAtGarageBand([this] { ASSERT_TRUE(mDesktop->focusWindowTitled(EditorWindow::kTitle)); });
     EXPECT_EQ(mRig.listener()->countLines("did not take the keyboard focus"), 0u) << listenerSaid();
 }
 
@@ -205,12 +195,12 @@ TEST_F(SwayGermanLayoutTest, GarageBandsLettersArriveAsTheLetters)
     // XWayland's keyboard takes the German keymap once an X window has the focus (z on the key of
     // the US y, X key code 29): the presses come when it and XTest's keyboard differ.
     constexpr int kGermanZ = 29;
-    ASSERT_TRUE(mDesktop->focusWindowTitled(kEditorTitle));
+    ASSERT_TRUE(mDesktop->focusWindowTitled(EditorWindow::kTitle));
     TestSupport::waitUntil([] { return xKeyCodeOf(XK_z) == kGermanZ; }, 10s);
     ASSERT_EQ(xKeyCodeOf(XK_z), kGermanZ) << "XWayland's keyboard did not take the German keymap";
     for (const auto& [function, keysym] :
          std::vector<std::pair<int, std::string>>{{0, "z"}, {4, "c"}, {5, "r"}}) {
-        ASSERT_TRUE(mDesktop->focusWindowTitled(kEditorTitle));
+        ASSERT_TRUE(mDesktop->focusWindowTitled(EditorWindow::kTitle));
         ASSERT_TRUE(losesFocus(mScreen, mGarageBandWindow));
         mRig.sender().send({functionMessage(function)});
         const auto event = mRig.nextKeyEvent();
@@ -254,9 +244,7 @@ protected:
             std::vector<std::string>{"stdbuf", "-oL", "wev", "-f", "wl_keyboard:key", "-f",
                                      "wl_keyboard:modifiers", "-f", "xdg_toplevel:configure"});
         ASSERT_TRUE(mWev->waitForLine("xdg_toplevel", 10s));
-        mEditor = std::make_unique<StandinTarget>(StandinTarget::builtPath(),
-                                                  std::vector<std::string>{"--title", kEditorTitle});
-        ASSERT_TRUE(mScreen.viewableWindowTitled(kEditorTitle));
+        mEditor = std::make_unique<EditorWindow>(mScreen);
         mRig.startListener();
         ASSERT_TRUE(mRig.waitForListenerStart()) << listenerSaid();
         ASSERT_TRUE(mRig.waitForSenderConnection()) << listenerSaid();
@@ -269,7 +257,7 @@ protected:
     MainJobRig mRig;
     X11Screen mScreen;
     std::unique_ptr<CapturedProcess> mWev;
-    std::unique_ptr<StandinTarget> mEditor;
+    std::unique_ptr<EditorWindow> mEditor;
 };
 
 TEST_P(SwayNativeTargetTest, EachFunctionTypesItsKeyIntoTheNativeWindow)
@@ -282,7 +270,7 @@ TEST_P(SwayNativeTargetTest, EachFunctionTypesItsKeyIntoTheNativeWindow)
                                       {"Right", false}, {"z", false},   {"Y", true}};
     std::size_t from = mWev->lines().size();
     for (int function = 0; function < 6; ++function) {
-        ASSERT_TRUE(mSway->focusWindowTitled(kEditorTitle));
+        ASSERT_TRUE(mSway->focusWindowTitled(EditorWindow::kTitle));
         mRig.sender().send({functionMessage(function)});
         const auto press = wevTyped(*mWev, typed[function].keysym, from);
         ASSERT_TRUE(press) << "function " << function << ": wev did not get " << typed[function].keysym
@@ -291,7 +279,7 @@ TEST_P(SwayNativeTargetTest, EachFunctionTypesItsKeyIntoTheNativeWindow)
         EXPECT_EQ(press->shiftHeld, typed[function].shift) << typed[function].keysym;
         from = press->next;
     }
-    EXPECT_FALSE(mEditor->waitForLine(isKeyLine, 0)) << "a key reached the editor";
+    EXPECT_FALSE(mEditor->receivedKey()) << "a key reached the editor";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SwayNativeTargetTest, testing::Values("us", "de"));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
 #include "CapturingLog.h"
+#include "EditorWindow.h"
 #include "HeadlessSway.h"
 #include "Platform/Linux/ActivatedWindowKeyEventPoster.h"
 #include "Platform/Linux/VirtualKeyboardKeyEventPoster.h"
@@ -25,6 +26,7 @@
 
 using namespace std::chrono_literals;
 using TestSupport::CapturedProcess;
+using TestSupport::EditorWindow;
 using TestSupport::HeadlessSway;
 using TestSupport::ScopedEnvironmentVariable;
 using TestSupport::StandinTarget;
@@ -95,16 +97,15 @@ TEST(WlrootsActivation, XWaylandWindowTakesTheFocusFromAnotherWindowEveryTime)
     WlrootsSession session; // sway's default: a window's own request for the focus only marks it urgent
     ASSERT_NE(session.activator, nullptr);
     StandinTarget target;
-    StandinTarget other(StandinTarget::builtPath(), {"--title", "Other"});
     X11Screen screen;
+    const EditorWindow other(screen, "Other");
     const auto targetWindow = screen.viewableWindowTitled("GarageBand");
-    const auto otherWindow = screen.viewableWindowTitled("Other");
-    ASSERT_TRUE(targetWindow && otherWindow);
+    ASSERT_TRUE(targetWindow);
 
     int activated = 0;
     int keysArrived = 0;
     for (int press = 0; press < 20; ++press) {
-        ASSERT_TRUE(session.focusOther(screen, *otherWindow));
+        ASSERT_TRUE(session.focusOther(screen, other.window()));
         if (session.activator->activateWindowOfProcess(target.pid()) && screen.holdsInputFocus(*targetWindow))
             ++activated;
         session.keys->CGPostKeyboardEvent(' ', kVirtualKeySpace, true);
@@ -134,11 +135,9 @@ TEST(WlrootsActivation, ToplevelTheCompositorKeepsInTheBackIsNotActivatedAndSays
     WlrootsSession session;
     ASSERT_NE(session.activator, nullptr);
     StandinTarget target;
-    StandinTarget other(StandinTarget::builtPath(), {"--title", "Other"});
     X11Screen screen;
-    const auto otherWindow = screen.viewableWindowTitled("Other");
-    ASSERT_TRUE(otherWindow);
-    ASSERT_TRUE(session.focusOther(screen, *otherWindow));
+    const EditorWindow other(screen, "Other");
+    ASSERT_TRUE(session.focusOther(screen, other.window()));
     // sway gives no window behind a fullscreen one the focus.
     ASSERT_TRUE(session.sway.command("[title=\"^Other$\"] fullscreen enable"));
 
@@ -167,11 +166,9 @@ TEST_P(WlrootsNativeKeys, NativeWindowGetsEveryFunctionsKeyAndXWaylandStillGetsI
                          "xdg_toplevel:configure"});
     ASSERT_TRUE(wev.waitForLine("xdg_toplevel", 10s));
     StandinTarget target;
-    StandinTarget other(StandinTarget::builtPath(), {"--title", "Other"});
     X11Screen screen;
-    const auto otherWindow = screen.viewableWindowTitled("Other");
-    ASSERT_TRUE(otherWindow);
-    ASSERT_TRUE(session.focusOther(screen, *otherWindow));
+    const EditorWindow other(screen, "Other");
+    ASSERT_TRUE(session.focusOther(screen, other.window()));
 
     ASSERT_TRUE(session.activator->activateWindowOfProcess(wev.pid()));
     EXPECT_TRUE(session.activator->activatedNativeWindow());

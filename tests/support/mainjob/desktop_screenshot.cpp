@@ -7,6 +7,7 @@
 // shows it in a window of a private Xvfb, which is grabbed; sway's is read with grim.
 //
 // usage: cuebolt-desktop-screenshot mutter|sway OUTPUT.png    (scripts/screenshot-desktop.sh runs it)
+#include "EditorWindow.h"
 #include "HeadlessMutter.h"
 #include "HeadlessSway.h"
 #include "MainJobRig.h"
@@ -25,7 +26,6 @@ using namespace TestSupport;
 namespace {
 
 const std::vector<std::uint8_t> kPlay = {0xF0, 0x7D, 0x03, 0xF7};
-const std::string kEditorTitle = "Text Editor";
 
 std::string contents(const std::string& file)
 {
@@ -63,7 +63,7 @@ PictureDesktop pictureDesktop(const std::string& name)
         picture.grab = [sway](const std::string& png) { return sway->screenshot(png); };
         // sway gives X windows the focus itself, as after a click.
         picture.focus = [sway](X11Screen& screen, X11Screen::Window window) {
-            return sway->focusWindowTitled(kEditorTitle) && screen.waitForInputFocus(window);
+            return sway->focusWindowTitled(EditorWindow::kTitle) && screen.waitForInputFocus(window);
         };
     } else {
         throw std::invalid_argument("no desktop named " + name + " (mutter or sway)");
@@ -101,10 +101,9 @@ int main(int argc, char** argv)
                         .jack = true,
                         .desktop = picture.desktop});
         rig.startTarget();
-        StandinTarget editor(StandinTarget::builtPath(), {"--title", kEditorTitle});
         X11Screen windows;
-        const auto editorWindow = windows.viewableWindowTitled(kEditorTitle);
-        if (!editorWindow || !picture.focus(windows, *editorWindow))
+        const EditorWindow editor(windows);
+        if (!picture.focus(windows, editor.window()))
             throw std::runtime_error("the editor did not take the focus");
         rig.startListener();
         if (!rig.waitForListenerStart() || !rig.waitForSenderConnection())
