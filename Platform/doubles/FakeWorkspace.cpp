@@ -103,6 +103,12 @@ std::vector<std::string> FakeWorkspace::launchRequests() const
     return mLaunchRequests;
 }
 
+void FakeWorkspace::clearLaunchRequests()
+{
+    std::lock_guard lock(mMutex);
+    mLaunchRequests.clear();
+}
+
 std::vector<std::string> FakeWorkspace::openedFiles() const
 {
     std::lock_guard lock(mMutex);

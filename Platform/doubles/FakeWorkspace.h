@@ -30,6 +30,7 @@ public:
     void terminate(const std::string& name);
 
     std::vector<std::string> launchRequests() const;
+    void clearLaunchRequests();
     // Whether launchApplication reports the application in front (it does unless told otherwise).
     void setBringsForward(bool bringsForward);
     std::vector<std::string> openedFiles() const;

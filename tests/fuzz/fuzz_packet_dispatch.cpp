@@ -41,7 +41,10 @@ struct Listener {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Listener listener;
+    // The doubles record every call: without this a ten-minute run collects millions of launch
+    // requests (about ten per input) and ends out of memory.
     listener.keys.clear();
+    listener.workspace.clearLaunchRequests();
     const Platform::MIDIPacketList list(std::vector<std::uint8_t>(data, data + size));
     listener.controller->midiReadProcWithPacketList(&list, nullptr, nullptr);
     // Each packet presses at most one key: down and up.
