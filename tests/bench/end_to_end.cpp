@@ -248,6 +248,12 @@ int run(const Scenario& scenario)
     printRun("listener:", listener);
     if (const auto late = rig.listener()->countLines("did not take the keyboard focus"))
         std::printf("  of them dropped by the listener, the focus not there within 250 ms: %zu\n", late);
+    if (editor) {
+        std::size_t atTheEditor = 0;
+        while (editor->receivedKey())
+            ++atTheEditor;
+        std::printf("  key events that reached the editor instead: %zu\n", atTheEditor);
+    }
     const double goalUs = scenario.focusElsewhere ? 10000.0 : 1000.0 * (periodMs + 1.0);
     std::printf("  goal p99 <= %.0f us: %s\n", goalUs, listener.figures.p99 <= goalUs ? "met" : "NOT met");
     std::fflush(stdout);

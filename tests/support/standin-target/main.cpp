@@ -130,9 +130,12 @@ int main(int argc, char** argv)
     const Window window = createWindow(display, options);
     XFlush(display);
 
+    // handleEvents ends on an XPending that found nothing, having flushed and read the connection:
+    // nothing waits in Xlib's queue while poll waits on the socket. An XFlush here would read
+    // events into that queue (Xlib's flush does) and leave a key release unreported until the
+    // next event came.
     pollfd fds[] = {{ConnectionNumber(display), POLLIN, 0}, {signals, POLLIN, 0}};
     while (handleEvents(display, window, options)) {
-        XFlush(display);
         if (poll(fds, 2, -1) < 0 || fds[1].revents)
             break;
     }
