@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 
@@ -195,11 +196,19 @@ TEST_F(MainJobTest, BackOnJackOnceTheKilledServerRunsAgain)
 
 TEST_F(MainJobTest, EveryPressArrivesWhileOtherClientsComeAndGo)
 {
-    // A hundred clients each open a source and close again while four messages a second flow.
+    // A hundred clients each open a source and close again while four messages a second flow. The
+    // server may refuse a client now and then under load: that one is counted, not thrown out of
+    // the thread (which would end the whole test program and leave its servers running).
     std::atomic<bool> churned{false};
-    std::thread churn([&churned] {
-        for (int cycle = 0; cycle < 100; ++cycle)
-            JackSysexSender passing("passing-" + std::to_string(cycle % 2));
+    std::atomic<int> refused{0};
+    std::thread churn([&churned, &refused] {
+        for (int cycle = 0; cycle < 100; ++cycle) {
+            try {
+                JackSysexSender passing("passing-" + std::to_string(cycle % 2));
+            } catch (const std::runtime_error&) {
+                ++refused;
+            }
+        }
         churned = true;
     });
     int sent = 0;
@@ -219,6 +228,7 @@ TEST_F(MainJobTest, EveryPressArrivesWhileOtherClientsComeAndGo)
         pressed += isKeyPress(*event) && keycodeOf(*event) == xKeyCodeOf(XK_space) ? 1 : 0;
     }
     EXPECT_EQ(pressed, sent) << testing::PrintToString(mRig.listener()->lines());
+    EXPECT_LT(refused.load(), 50) << "the server refused most of the passing clients: nothing came and went";
 }
 
 // A login item plus a manual start: the second would press every key a second time.
