@@ -30,8 +30,12 @@ JackSysexSender::JackSysexSender(const std::string& clientName)
     mPort = jack_port_register(mClient, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     mQueue = jack_ringbuffer_create(1 << 20);
     jack_set_process_callback(mClient, &JackSysexSender::process, this);
-    if (!mPort || jack_activate(mClient) != 0)
+    if (!mPort || jack_activate(mClient) != 0) {
+        // No destructor runs after a throw: a client left open would call back into a dead object.
+        jack_client_close(mClient);
+        jack_ringbuffer_free(mQueue);
         throw std::runtime_error("cannot activate the sysex sender");
+    }
 }
 
 JackSysexSender::~JackSysexSender()
