@@ -19,8 +19,7 @@ namespace LearnProtocol {
 inline constexpr const char* kRequest = "Cuebolt learn request";
 inline constexpr const char* kReply = "Cuebolt learn reply";
 inline constexpr const char* kSecondsKey = "seconds";
-inline constexpr const char* kSysexKey =
-    ListenerPaneContract::kSysexKey; // the bytes, as a mapping stores them
+using ListenerPaneContract::kSysexKey; // the bytes, as a mapping stores them
 inline constexpr std::chrono::seconds kWait{10};
 
 // The bytes a mapping stores for a received packet, as the matcher compares them (0xF7 appended

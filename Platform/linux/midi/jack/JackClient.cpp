@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <jack/midiport.h>
+#include <string>
 
 namespace Platform::Jack {
 
@@ -121,8 +122,10 @@ bool Client::connectToInput(const std::string& source)
     const int result = jack_connect(mClient, source.c_str(), jack_port_name(input));
     if (result == 0 || result == EEXIST)
         return true;
+    // An errno value for some refusals, -1 for the rest (a port or client already gone, mostly).
+    const std::string reason = result > 0 ? std::strerror(result) : "returned " + std::to_string(result);
     NSLog("cannot connect the JACK port '" + source + "' to '" + jack_port_name(input) +
-          "' (jack_connect: " + std::strerror(result) + ")");
+          "' (jack_connect: " + reason + ")");
     return false;
 }
 
