@@ -109,6 +109,22 @@ bool X11Screen::giveInputFocus(Window w)
     return waitForInputFocus(w);
 }
 
+bool X11Screen::activateFromTaskbar(Window w)
+{
+    constexpr long kFromPager = 2;
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = w;
+    message.xclient.message_type = XInternAtom(mDisplay, "_NET_ACTIVE_WINDOW", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = kFromPager;
+    message.xclient.data.l[1] = CurrentTime;
+    const Window root = DefaultRootWindow(mDisplay);
+    XSendEvent(mDisplay, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    XSync(mDisplay, False);
+    return waitForInputFocus(w);
+}
+
 bool X11Screen::waitForInputFocus(Window w)
 {
     return TestSupport::waitUntil([&] { return holdsInputFocus(w); });

@@ -28,6 +28,10 @@ public:
     // Raises w and gives it the keyboard focus, as a click into it would; true once it holds the
     // focus (within a few seconds).
     bool giveInputFocus(Window w);
+    // Asks the window manager to activate w as a taskbar does for a click on its entry
+    // (_NET_ACTIVE_WINDOW from a pager), which a manager that keeps the focus where the user put it
+    // (KWin) honours; true once w holds the focus (within a few seconds).
+    bool activateFromTaskbar(Window w);
     // True once w holds the keyboard focus, within a few seconds.
     bool waitForInputFocus(Window w);
 
