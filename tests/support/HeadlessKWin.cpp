@@ -82,8 +82,8 @@ HeadlessKWin::HeadlessKWin(const Options& options)
     for (std::size_t i = 0; i < options.granted.size(); ++i)
         write(runtime / "data" / "applications" / ("granted-" + std::to_string(i) + ".desktop"),
               "[Desktop Entry]\nType=Application\nName=Granted " + std::to_string(i) + "\nExec=\"" +
-                  options.granted[i] + "\"\nNoDisplay=true\nX-KDE-Wayland-Interfaces=" + kRestrictedInterfaces +
-                  "\n");
+                  options.granted[i] +
+                  "\"\nNoDisplay=true\nX-KDE-Wayland-Interfaces=" + kRestrictedInterfaces + "\n");
     // KWin starts the programs named after its options once XWayland is up, with DISPLAY set.
     const fs::path ready = runtime / "ready";
     const fs::path announce = runtime / "announce-display";

@@ -27,10 +27,9 @@ xkb_keymap* compileKeymap(const std::optional<std::string>& text)
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (!context)
         return nullptr;
-    xkb_keymap* keymap =
-        text ? xkb_keymap_new_from_string(context, text->c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
-                                          XKB_KEYMAP_COMPILE_NO_FLAGS)
-             : xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap* keymap = text ? xkb_keymap_new_from_string(context, text->c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                           XKB_KEYMAP_COMPILE_NO_FLAGS)
+                              : xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
     xkb_context_unref(context); // the keymap holds its own reference
     return keymap;
 }
@@ -47,8 +46,8 @@ std::unique_ptr<FakeInputKeyEventPoster> FakeInputKeyEventPoster::connect()
     auto connection = WaylandConnection::open();
     if (!connection)
         return nullptr;
-    auto* device =
-        static_cast<org_kde_kwin_fake_input*>(connection->bind(org_kde_kwin_fake_input_interface, kKeysVersion));
+    auto* device = static_cast<org_kde_kwin_fake_input*>(
+        connection->bind(org_kde_kwin_fake_input_interface, kKeysVersion));
     if (!device)
         return nullptr;
     if (org_kde_kwin_fake_input_get_version(device) < kKeysVersion) {
@@ -94,8 +93,8 @@ bool FakeInputKeyEventPoster::usable()
 
 void FakeInputKeyEventPoster::sendKey(std::uint32_t key, bool down)
 {
-    org_kde_kwin_fake_input_keyboard_key(mDevice, key,
-                                         down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+    org_kde_kwin_fake_input_keyboard_key(
+        mDevice, key, down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
 }
 
 CGError FakeInputKeyEventPoster::CGPostKeyboardEvent(CGCharCode, CGKeyCode virtualKey, bool keyDown)

@@ -65,7 +65,9 @@ void ignoreString(void*, org_kde_plasma_window*, const char*) {}
 void ignoreStrings(void*, org_kde_plasma_window*, const char*, const char*) {}
 void ignore(void*, org_kde_plasma_window*) {}
 void ignoreParent(void*, org_kde_plasma_window*, org_kde_plasma_window*) {}
-void ignoreGeometry(void*, org_kde_plasma_window*, std::int32_t, std::int32_t, std::uint32_t, std::uint32_t) {}
+void ignoreGeometry(void*, org_kde_plasma_window*, std::int32_t, std::int32_t, std::uint32_t, std::uint32_t)
+{
+}
 
 const org_kde_plasma_window_listener kWindowListener = {
     .title_changed = onTitle,
@@ -111,7 +113,8 @@ std::unique_ptr<PlasmaWindowActivator> PlasmaWindowActivator::connect(WindowActi
         new PlasmaWindowActivator(fallback, focusTimeout, std::move(connection)));
 }
 
-PlasmaWindowActivator::PlasmaWindowActivator(WindowActivator& fallback, std::chrono::milliseconds focusTimeout,
+PlasmaWindowActivator::PlasmaWindowActivator(WindowActivator& fallback,
+                                             std::chrono::milliseconds focusTimeout,
                                              std::unique_ptr<WaylandConnection> connection)
     : mFallback(fallback), mFocusTimeout(focusTimeout), mConnection(std::move(connection)),
       mX11Identities(std::make_unique<X11WindowIdentities>())
@@ -277,7 +280,8 @@ bool PlasmaWindowActivator::waitForActivation(std::unique_lock<std::mutex>& lock
     const auto deadline = std::chrono::steady_clock::now() + mFocusTimeout;
     ++mWaiting;
     while (mManagement && !window->unmapped && !window->active) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
         lock.unlock();
