@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -96,12 +97,20 @@ HeadlessKWin::HeadlessKWin(const Options& options)
     if (fs::create_directory("/tmp/.X11-unix", ignored))
         fs::permissions("/tmp/.X11-unix", fs::perms::all | fs::perms::sticky_bit, ignored);
     const auto deadline = Clock::now() + std::chrono::seconds(30);
-    start({"dbus-run-session", "--", kwin.string(), "--virtual", "--xwayland", "--socket", socketName(),
-           "--width", "1024", "--height", "768", "--no-lockscreen", announce.string()},
-          {{"HOME", (runtime / "home").string()},
-           {"XDG_CONFIG_HOME", (runtime / "config").string()},
-           {"XDG_DATA_HOME", (runtime / "data").string()},
-           {"XDG_CACHE_HOME", (runtime / "cache").string()}});
+    std::map<std::string, std::string> environment{{"HOME", (runtime / "home").string()},
+                                                   {"XDG_CONFIG_HOME", (runtime / "config").string()},
+                                                   {"XDG_DATA_HOME", (runtime / "data").string()},
+                                                   {"XDG_CACHE_HOME", (runtime / "cache").string()}};
+    std::vector<std::string> output{"--virtual"};
+    if (!options.nestedOn.empty()) {
+        output = {"--x11-display", options.nestedOn};
+        environment["DISPLAY"] = options.nestedOn;
+    }
+    std::vector<std::string> argv{"dbus-run-session", "--", kwin.string()};
+    argv.insert(argv.end(), output.begin(), output.end());
+    argv.insert(argv.end(), {"--xwayland", "--socket", socketName(), "--width", "1024", "--height", "768",
+                             "--no-lockscreen", announce.string()});
+    start(argv, environment);
     const std::string display = readReadyLine(ready.string(), deadline);
     if (display.empty())
         throw std::runtime_error("kwin_wayland did not start its XWayland:\n" + log());

@@ -23,6 +23,9 @@ public:
         // Programs KWin gives its restricted interfaces (window management, fake input), each by a
         // desktop entry naming it first in Exec=, as an installed KDE program has.
         std::vector<std::string> granted{};
+        // For pictures: KWin shows its screen in a window of this X display instead of a virtual
+        // framebuffer (a grab of that display shows what it composites).
+        std::string nestedOn{};
     };
 
     HeadlessKWin() : HeadlessKWin(Options{}) {}
