@@ -269,6 +269,14 @@ protected:
     }
 
     std::string listenerSaid() { return testing::PrintToString(mRig->listener()->lines()); }
+    std::string wevSaidFrom(std::size_t from) const
+    {
+        std::string text;
+        const auto lines = mWev->lines();
+        for (std::size_t i = from; i < lines.size(); ++i)
+            text += lines[i] + "\n";
+        return text;
+    }
 
     void expectEachFunctionTypedIntoWev()
     {
@@ -280,8 +288,8 @@ protected:
             mRig->sender().send({functionMessage(function)});
             const auto press = wevTyped(*mWev, typed[function].keysym, from);
             ASSERT_TRUE(press) << "function " << function << ": wev did not get " << typed[function].keysym
-                               << "; listener said " << listenerSaid() << "\nwev said "
-                               << testing::PrintToString(mWev->lines()) << "\n"
+                               << "; listener said " << listenerSaid() << "\nwev said since the last key:\n"
+                               << wevSaidFrom(from) << "\n"
                                << mDesktop->name() << " said:\n"
                                << mDesktop->log();
             EXPECT_EQ(press->shiftHeld, typed[function].shift) << typed[function].keysym;

@@ -93,6 +93,12 @@ void ignoreShowDesktop(void*, org_kde_plasma_window_management*, std::uint32_t) 
 void ignoreStackingOrder(void*, org_kde_plasma_window_management*, wl_array*) {}
 void ignoreStackingOrderUuids(void*, org_kde_plasma_window_management*, const char*) {}
 
+void onSyncDone(void* data, wl_callback*, std::uint32_t)
+{
+    *static_cast<bool*>(data) = true;
+}
+const wl_callback_listener kSyncListener = {onSyncDone};
+
 void destroyWindow(org_kde_plasma_window* handle)
 {
     if (org_kde_plasma_window_get_version(handle) >= ORG_KDE_PLASMA_WINDOW_DESTROY_SINCE_VERSION)
@@ -236,10 +242,11 @@ bool PlasmaWindowActivator::activateWindowOfProcess(pid_t pid)
 {
     std::unique_lock lock(mMutex);
     mActivatedNative = false;
+    const auto deadline = std::chrono::steady_clock::now() + mFocusTimeout;
     // An X window is brought forward the X way, and takes its keys through XTest.
     const bool hasX11Window = mX11Identities->ofProcess(pid).has_value();
     forgetUnmappedWindows();
-    Window* window = hasX11Window || !usable() ? nullptr : find(pid);
+    Window* window = hasX11Window || !catchUp(lock, deadline) ? nullptr : find(pid);
     if (!window) {
         lock.unlock();
         return mFallback.activateWindowOfProcess(pid);
@@ -247,7 +254,8 @@ bool PlasmaWindowActivator::activateWindowOfProcess(pid_t pid)
     if (!window->active) {
         org_kde_plasma_window_set_state(window->handle, kActive, kActive);
         mConnection->flush();
-        if (!waitForActivation(lock, window)) {
+        if (!waitUntil(lock, deadline, [&] { return window->unmapped || window->active; }) ||
+            !window->active) {
             if (mManagement && !window->unmapped)
                 logActivationTimeout(*window, pid);
             else
@@ -257,6 +265,22 @@ bool PlasmaWindowActivator::activateWindowOfProcess(pid_t pid)
     }
     mActivatedNative = true;
     return true;
+}
+
+// The main thread may not have read what KWin said last (the focus moved elsewhere a moment ago):
+// KWin answers a sync after every event it sent before it.
+bool PlasmaWindowActivator::catchUp(std::unique_lock<std::mutex>& lock,
+                                    std::chrono::steady_clock::time_point deadline)
+{
+    if (!usable())
+        return false;
+    bool done = false;
+    wl_callback* sync = wl_display_sync(mConnection->display());
+    wl_callback_add_listener(sync, &kSyncListener, &done);
+    mConnection->flush();
+    waitUntil(lock, deadline, [&] { return done; });
+    wl_callback_destroy(sync); // before `done` goes
+    return done;
 }
 
 // The process's own window; else one whose app_id names its executable.
@@ -275,11 +299,14 @@ Window* PlasmaWindowActivator::find(pid_t pid)
     return nullptr;
 }
 
-bool PlasmaWindowActivator::waitForActivation(std::unique_lock<std::mutex>& lock, const Window* window)
+// Reads KWin's events on this thread (the main thread may read them too) until condition holds, the
+// connection is gone or the deadline passes; the windows stay while it waits.
+bool PlasmaWindowActivator::waitUntil(std::unique_lock<std::mutex>& lock,
+                                      std::chrono::steady_clock::time_point deadline,
+                                      const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + mFocusTimeout;
     ++mWaiting;
-    while (mManagement && !window->unmapped && !window->active) {
+    while (mManagement && !condition()) {
         const auto left =
             std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
@@ -290,7 +317,7 @@ bool PlasmaWindowActivator::waitForActivation(std::unique_lock<std::mutex>& lock
         usable();
     }
     --mWaiting;
-    return mManagement && !window->unmapped && window->active;
+    return mManagement && condition();
 }
 
 void PlasmaWindowActivator::logActivationTimeout(const Window& window, pid_t pid) const

@@ -6,6 +6,7 @@
 #include "Platform/Linux/WindowActivator.h"
 
 #include <chrono>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -57,7 +58,9 @@ private:
     void readArrived(std::chrono::milliseconds timeout);
     void forgetUnmappedWindows();
     Window* find(pid_t pid);
-    bool waitForActivation(std::unique_lock<std::mutex>& lock, const Window* window);
+    bool catchUp(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point deadline);
+    bool waitUntil(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point deadline,
+                   const std::function<bool()>& condition);
     void logActivationTimeout(const Window& window, pid_t pid) const;
 
     WindowActivator& mFallback;
@@ -67,7 +70,7 @@ private:
     std::unique_ptr<X11WindowIdentities> mX11Identities;
     org_kde_plasma_window_management* mManagement = nullptr;
     std::list<Window> mWindows; // a window's listener data: it lives as long as its proxy
-    int mWaiting = 0;           // activations waiting for their window's state
+    int mWaiting = 0;           // activations waiting for KWin's answer
     bool mActivatedNative = false;
 };
 
