@@ -205,8 +205,9 @@ bool PlasmaWindowActivator::usable()
 
 // Called without the lock, by the main thread and by a waiting activation alike: libwayland lets
 // each prepare to read, and the last of them reads for all; the events go to their windows under
-// the lock.
-void PlasmaWindowActivator::readArrived(std::chrono::milliseconds timeout)
+// the lock. A waiting activation does not wait once `done` holds: checked after preparing, so events
+// the other thread handled just before are not waited for again.
+void PlasmaWindowActivator::readArrived(std::chrono::milliseconds timeout, const std::function<bool()>& done)
 {
     wl_display* display = mConnection->display();
     {
@@ -215,6 +216,10 @@ void PlasmaWindowActivator::readArrived(std::chrono::milliseconds timeout)
             return;
         while (wl_display_prepare_read(display) != 0)
             wl_display_dispatch_pending(display);
+        if (done && done()) {
+            wl_display_cancel_read(display);
+            return;
+        }
     }
     mConnection->flush();
     pollfd readable{mConnection->fileDescriptor(), POLLIN, 0};
@@ -251,17 +256,23 @@ bool PlasmaWindowActivator::activateWindowOfProcess(pid_t pid)
         lock.unlock();
         return mFallback.activateWindowOfProcess(pid);
     }
-    if (!window->active) {
+    // KWin drops a request that comes while it still takes in an X window's focus change (about one
+    // in twenty right after a taskbar click on an X window); asked again, it activates the window.
+    const auto settled = [&] { return window->unmapped || window->active; };
+    const auto halfway = std::chrono::steady_clock::now() + (deadline - std::chrono::steady_clock::now()) / 2;
+    for (const auto until : {halfway, deadline}) {
+        if (settled())
+            break;
         org_kde_plasma_window_set_state(window->handle, kActive, kActive);
         mConnection->flush();
-        if (!waitUntil(lock, deadline, [&] { return window->unmapped || window->active; }) ||
-            !window->active) {
-            if (mManagement && !window->unmapped)
-                logActivationTimeout(*window, pid);
-            else
-                NSLog("the window of process " + std::to_string(pid) + " went away before it became active");
-            return false;
-        }
+        waitUntil(lock, until, settled);
+    }
+    if (!window->active) {
+        if (mManagement && !window->unmapped)
+            logActivationTimeout(*window, pid);
+        else
+            NSLog("the window of process " + std::to_string(pid) + " went away before it became active");
+        return false;
     }
     mActivatedNative = true;
     return true;
@@ -312,7 +323,7 @@ bool PlasmaWindowActivator::waitUntil(std::unique_lock<std::mutex>& lock,
         if (left.count() <= 0)
             break;
         lock.unlock();
-        readArrived(left);
+        readArrived(left, condition);
         lock.lock();
         usable();
     }
