@@ -4,10 +4,10 @@
 # text editor as X11 windows on its XWayland, the editor focused, then one play message; the
 # picture shows GarageBand active once it has received the key. Prints the PNG's path; the run's
 # output (jackd's, the compositor's) stays in a .log beside it.
-#   scripts/screenshot-desktop.sh mutter|sway [output.png]   default: build/screenshots/cuebolt-<desktop>.png
+#   scripts/screenshot-desktop.sh mutter|sway|kwin [output.png]   default: build/screenshots/cuebolt-<desktop>.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
-desktop="${1:?usage: scripts/screenshot-desktop.sh mutter|sway [output.png]}"
+desktop="${1:?usage: scripts/screenshot-desktop.sh mutter|sway|kwin [output.png]}"
 out="${2:-build/screenshots/cuebolt-$desktop.png}"
 log="${out%.png}.log"
 bash scripts/build.sh dev --target CueboltListener cuebolt-desktop-screenshot >/dev/null

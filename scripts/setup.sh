@@ -10,6 +10,7 @@ packages=(
   libx11-dev libxtst-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev
   libxcb-xinput-dev
   libwayland-dev sway xwayland wev grim x11-xserver-utils
+  plasma-wayland-protocols kwin-wayland kwin-style-breeze
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon xvfb x11-xkb-utils x11-utils xdotool desktop-file-utils openbox metacity python3

@@ -10,8 +10,10 @@
 #include "Platform/Linux/DesktopPaths.h"
 #include "Platform/Linux/DisplayConnectionWatch.h"
 #include "Platform/Linux/DisplayEventPump.h"
+#include "Platform/Linux/FakeInputKeyEventPoster.h"
 #include "Platform/Linux/FilePreferenceStore.h"
 #include "Platform/Linux/LinuxWorkspace.h"
+#include "Platform/Linux/PlasmaWindowActivator.h"
 #include "Platform/Linux/PosixLaunchServices.h"
 #include "Platform/Linux/ProcFsProcessList.h"
 #include "Platform/Linux/RefusingWindowActivator.h"
@@ -57,7 +59,8 @@ Platform::DesktopPaths chooseDesktopPaths()
 // The activator and key poster the desktop calls for, with the pumps that read their connections on
 // the main thread. On a wlroots compositor the foreign-toplevel activator brings windows forward
 // (the X11 one serves a process without a toplevel), and keys go to native windows through a
-// virtual keyboard, to X windows through XTest.
+// virtual keyboard, to X windows through XTest. On KWin Plasma's window management brings native
+// windows forward and its fake input types into them; X windows keep the X11 activator and XTest.
 class DesktopInput {
 public:
     explicit DesktopInput(const Platform::DesktopPaths& paths)
@@ -68,28 +71,18 @@ public:
         }
         mX11Activator = std::make_unique<Platform::X11WindowActivator>();
         mX11ActivatorEvents = std::make_unique<Platform::DisplayEventPump>(*mX11Activator);
-        if (paths.activation != Platform::DesktopPaths::Activation::ForeignToplevel)
-            return;
-        mForeignToplevel = Platform::WlrForeignToplevelActivator::connect(
-            *mX11Activator, Platform::X11WindowActivator::kFocusTimeout);
-        if (!mForeignToplevel) {
-            NSLog(
-                "the compositor's foreign-toplevel manager or seat could not be bound; windows are activated "
-                "through _NET_ACTIVE_WINDOW instead");
-            return;
-        }
-        mForeignToplevelEvents = std::make_unique<Platform::DisplayEventPump>(*mForeignToplevel);
-        if (paths.keys == Platform::DesktopPaths::Keys::XTestAndVirtualKeyboard)
-            mVirtualKeyboard = Platform::VirtualKeyboardKeyEventPoster::connect();
-        mRoutedKeyEvents = std::make_unique<Platform::ActivatedWindowKeyEventPoster>(
-            mVirtualKeyboard.get(), mXTestKeyEvents,
-            [this] { return mForeignToplevel->activatedNativeWindow(); });
+        if (paths.activation == Platform::DesktopPaths::Activation::ForeignToplevel)
+            useForeignToplevel(paths);
+        else if (paths.activation == Platform::DesktopPaths::Activation::PlasmaWindowManagement)
+            usePlasmaWindowManagement(paths);
     }
 
     Platform::WindowActivator& activator()
     {
         if (mForeignToplevel)
             return *mForeignToplevel;
+        if (mPlasmaWindows)
+            return *mPlasmaWindows;
         if (mX11Activator)
             return *mX11Activator;
         return *mRefusing;
@@ -100,14 +93,51 @@ public:
     }
 
 private:
+    void useForeignToplevel(const Platform::DesktopPaths& paths)
+    {
+        mForeignToplevel = Platform::WlrForeignToplevelActivator::connect(
+            *mX11Activator, Platform::X11WindowActivator::kFocusTimeout);
+        if (!mForeignToplevel) {
+            NSLog(
+                "the compositor's foreign-toplevel manager or seat could not be bound; windows are activated "
+                "through _NET_ACTIVE_WINDOW instead");
+            return;
+        }
+        mForeignToplevelEvents = std::make_unique<Platform::DisplayEventPump>(*mForeignToplevel);
+        if (paths.keys == Platform::DesktopPaths::Keys::XTestAndVirtualKeyboard)
+            mNativeKeyEvents = Platform::VirtualKeyboardKeyEventPoster::connect();
+        mRoutedKeyEvents = std::make_unique<Platform::ActivatedWindowKeyEventPoster>(
+            mNativeKeyEvents.get(), mXTestKeyEvents,
+            [this] { return mForeignToplevel->activatedNativeWindow(); });
+    }
+
+    void usePlasmaWindowManagement(const Platform::DesktopPaths& paths)
+    {
+        mPlasmaWindows = Platform::PlasmaWindowActivator::connect(
+            *mX11Activator, Platform::X11WindowActivator::kFocusTimeout);
+        if (!mPlasmaWindows) {
+            NSLog("KWin's window management could not be bound; windows are activated through "
+                  "_NET_ACTIVE_WINDOW instead, and native Wayland windows cannot be reached");
+            return;
+        }
+        mPlasmaWindowEvents = std::make_unique<Platform::DisplayEventPump>(*mPlasmaWindows);
+        if (paths.keys == Platform::DesktopPaths::Keys::XTestAndFakeInput)
+            mNativeKeyEvents = Platform::FakeInputKeyEventPoster::connect();
+        mRoutedKeyEvents = std::make_unique<Platform::ActivatedWindowKeyEventPoster>(
+            mNativeKeyEvents.get(), mXTestKeyEvents,
+            [this] { return mPlasmaWindows->activatedNativeWindow(); });
+    }
+
     // Each pump is declared after what it reads, so it goes first.
     std::unique_ptr<Platform::RefusingWindowActivator> mRefusing;
     std::unique_ptr<Platform::X11WindowActivator> mX11Activator;
     std::unique_ptr<Platform::DisplayEventPump> mX11ActivatorEvents;
     std::unique_ptr<Platform::WlrForeignToplevelActivator> mForeignToplevel;
     std::unique_ptr<Platform::DisplayEventPump> mForeignToplevelEvents;
+    std::unique_ptr<Platform::PlasmaWindowActivator> mPlasmaWindows;
+    std::unique_ptr<Platform::DisplayEventPump> mPlasmaWindowEvents;
     Platform::XTestKeyEventPoster mXTestKeyEvents;
-    std::unique_ptr<Platform::VirtualKeyboardKeyEventPoster> mVirtualKeyboard;
+    std::unique_ptr<Platform::KeyEventPoster> mNativeKeyEvents; // a virtual keyboard or KWin's fake input
     std::unique_ptr<Platform::ActivatedWindowKeyEventPoster> mRoutedKeyEvents;
 };
 

@@ -16,9 +16,13 @@
 //   bench_end_to_end --desktop sway     the same under headless sway (its default
 //                                       `focus_on_window_activation urgent`); xdotool without
 //                                       --sync, which waits until the window is active
+//   bench_end_to_end --desktop kwin     the same under headless KWin, the listener granted its
+//                                       interfaces as the package's desktop entry grants them; the
+//                                       editor activated as from a taskbar
 
 #include "BenchReport.h"
 #include "EditorWindow.h"
+#include "HeadlessKWin.h"
 #include "HeadlessMutter.h"
 #include "HeadlessSway.h"
 #include "KeyEventLog.h"
@@ -162,7 +166,7 @@ void printRun(const char* name, const Run& run)
 // What differs between the scenarios.
 struct Scenario {
     bool focusElsewhere;
-    const char* desktop; // "mutter" or "sway"; none: Xvfb, with openbox when the focus is elsewhere
+    const char* desktop; // "mutter", "sway" or "kwin"; none: Xvfb, with openbox when the focus is elsewhere
     const char* title;
     int listenerMessages;
     int pipelineMessages;
@@ -200,7 +204,15 @@ const Scenario kUnderSway{
     kFocusElsewhereMessages,
     kFocusElsewherePipelineMessages,
     "search --name '^GarageBand$' windowactivate key space"};
-const std::vector<const Scenario*> kDesktopScenarios{&kUnderMutter, &kUnderSway};
+const Scenario kUnderKWin{
+    true,
+    "kwin",
+    "bench_end_to_end --desktop kwin: under headless KWin, an editor focused before each message (both X11 "
+    "windows on XWayland); sender's JACK cycle start -> stand-in KeyPress",
+    kFocusElsewhereMessages,
+    kFocusElsewherePipelineMessages,
+    "search --name '^GarageBand$' windowactivate --sync key space"};
+const std::vector<const Scenario*> kDesktopScenarios{&kUnderMutter, &kUnderSway, &kUnderKWin};
 
 int run(const Scenario& scenario)
 {
@@ -208,8 +220,12 @@ int run(const Scenario& scenario)
     std::optional<TestSupport::PrivateWindowManager::Kind> windowManager;
     std::shared_ptr<PrivateDesktop> desktop;
     std::shared_ptr<TestSupport::HeadlessSway> sway;
+    const bool kwin = scenario.desktop && std::strcmp(scenario.desktop, "kwin") == 0;
     if (scenario.desktop && std::strcmp(scenario.desktop, "mutter") == 0)
         desktop = std::make_shared<TestSupport::HeadlessMutter>();
+    else if (kwin)
+        desktop = std::make_shared<TestSupport::HeadlessKWin>(
+            TestSupport::HeadlessKWin::Options{.granted = {TestSupport::MainJobRig::listenerExecutable()}});
     else if (scenario.desktop)
         desktop = sway = std::make_shared<TestSupport::HeadlessSway>();
     else if (scenario.focusElsewhere)
@@ -225,11 +241,13 @@ int run(const Scenario& scenario)
     std::function<void()> beforeEach = [] {};
     if (scenario.focusElsewhere) {
         editor = std::make_unique<TestSupport::EditorWindow>(screen);
-        // sway gives X windows the focus itself: the editor is clicked into, as it were.
-        beforeEach = [&screen, sway, window = editor->window()] {
+        // sway gives X windows the focus itself: the editor is clicked into, as it were. KWin keeps
+        // the focus where the user put it: the editor is chosen in the taskbar.
+        beforeEach = [&screen, sway, kwin, window = editor->window()] {
             const bool focused = sway ? sway->focusWindowTitled(TestSupport::EditorWindow::kTitle) &&
                                             screen.waitForInputFocus(window)
-                                      : screen.giveInputFocus(window);
+                                 : kwin ? screen.activateFromTaskbar(window)
+                                        : screen.giveInputFocus(window);
             if (!focused)
                 throw std::runtime_error("the editor did not take the focus");
         };
@@ -298,7 +316,7 @@ int main(int argc, char** argv)
     } else if (argc != 1)
         scenario = nullptr;
     if (!scenario) {
-        std::fprintf(stderr, "usage: bench_end_to_end [--focus-elsewhere | --desktop mutter|sway]\n");
+        std::fprintf(stderr, "usage: bench_end_to_end [--focus-elsewhere | --desktop mutter|sway|kwin]\n");
         return 2;
     }
     try {

@@ -3,6 +3,7 @@
 // The main job on Wayland desktops, each a headless compositor started by the test, with GarageBand
 // an X11 application under XWayland, and under sway a native Wayland window as the target too.
 #include "EditorWindow.h"
+#include "HeadlessKWin.h"
 #include "HeadlessMutter.h"
 #include "HeadlessSway.h"
 #include "HeadlessWeston.h"
@@ -31,6 +32,13 @@ namespace {
 
 const std::vector<std::uint8_t> kPlay = {0xF0, 0x7D, 0x03, 0xF7};
 constexpr int kPresses = 20;
+// The X key code of z on a German layout (y's on a US one).
+constexpr int kGermanZ = 29;
+
+std::vector<std::uint8_t> functionMessage(int function)
+{
+    return {0xF0, 0x7D, std::uint8_t(function + 1), 0xF7};
+}
 
 // The compositor tells the new window it is active and XWayland that no X window has the focus in
 // separate messages: waits for the second to have landed.
@@ -42,35 +50,38 @@ bool losesFocus(X11Screen& screen, X11Screen::Window window)
 // The rig on a desktop, GarageBand and an editor window on its XWayland, the listener started.
 template <class Desktop> class WaylandDesktopTest : public testing::Test {
 protected:
-    WaylandDesktopTest()
-        : mDesktop(std::make_shared<Desktop>()), mRig({.useMachineServers = false,
-                                                       .windowManager = std::nullopt,
-                                                       .privateSettings = true,
-                                                       .jack = true,
-                                                       .desktop = mDesktop})
-    {
-    }
-
     void SetUp() override
     {
-        mRig.startTarget();
-        const auto garageBandWindow = mScreen.viewableWindowTitled("GarageBand");
+        if constexpr (requires { Desktop::unavailable(); })
+            if (const auto why = Desktop::unavailable())
+                GTEST_SKIP() << *why;
+        mDesktop = startDesktop();
+        mRig = std::make_unique<MainJobRig>(MainJobRig::Options{.useMachineServers = false,
+                                                                .windowManager = std::nullopt,
+                                                                .privateSettings = true,
+                                                                .jack = true,
+                                                                .desktop = mDesktop});
+        mScreen = std::make_unique<X11Screen>();
+        mRig->startTarget();
+        const auto garageBandWindow = mScreen->viewableWindowTitled("GarageBand");
         ASSERT_TRUE(garageBandWindow);
         mGarageBandWindow = *garageBandWindow;
-        mEditor = std::make_unique<EditorWindow>(mScreen);
-        mRig.startListener();
-        ASSERT_TRUE(mRig.waitForListenerStart()) << listenerSaid();
-        ASSERT_TRUE(mRig.waitForSenderConnection()) << listenerSaid();
+        mEditor = std::make_unique<EditorWindow>(*mScreen);
+        mRig->startListener();
+        ASSERT_TRUE(mRig->waitForListenerStart()) << listenerSaid();
+        ASSERT_TRUE(mRig->waitForSenderConnection()) << listenerSaid();
     }
 
-    std::string listenerSaid() { return testing::PrintToString(mRig.listener()->lines()); }
+    virtual std::shared_ptr<Desktop> startDesktop() { return std::make_shared<Desktop>(); }
+
+    std::string listenerSaid() { return testing::PrintToString(mRig->listener()->lines()); }
     // The listener's line about the desktop, from "desktop: " on.
     std::string startUpLine()
     {
-        const auto index = mRig.listener()->waitForLine("desktop: ", 0ms);
+        const auto index = mRig->listener()->waitForLine("desktop: ", 0ms);
         if (!index)
             return "";
-        const std::string line = mRig.listener()->lines().at(*index);
+        const std::string line = mRig->listener()->lines().at(*index);
         return line.substr(line.find("desktop: "));
     }
 
@@ -81,10 +92,10 @@ protected:
         const int space = xKeyCodeOf(XK_space);
         for (int press = 0; press < kPresses; ++press) {
             focusElsewhere();
-            ASSERT_TRUE(losesFocus(mScreen, mGarageBandWindow)) << "press " << press;
-            mRig.sender().send({kPlay});
+            ASSERT_TRUE(losesFocus(*mScreen, mGarageBandWindow)) << "press " << press;
+            mRig->sender().send({kPlay});
             for (const bool down : {true, false}) {
-                const auto event = mRig.nextKeyEvent();
+                const auto event = mRig->nextKeyEvent();
                 ASSERT_TRUE(event) << "press " << press << ": GarageBand received nothing; the editor "
                                    << (mEditor->receivedKey() ? "did" : "did not") << "; listener said "
                                    << listenerSaid() << "\n"
@@ -97,9 +108,28 @@ protected:
         EXPECT_FALSE(mEditor->receivedKey()) << "a key reached the editor";
     }
 
+    // GarageBand's go-to-start is Z (where Y is on a US layout), its cycle C and its record R: each
+    // arrives as its letter, pressed after focusElsewhere.
+    void expectGarageBandsLetters(const std::function<void()>& focusElsewhere)
+    {
+        for (const auto& [function, keysym] :
+             std::vector<std::pair<int, std::string>>{{0, "z"}, {4, "c"}, {5, "r"}}) {
+            focusElsewhere();
+            ASSERT_TRUE(losesFocus(*mScreen, mGarageBandWindow));
+            mRig->sender().send({functionMessage(function)});
+            const auto event = mRig->nextKeyEvent();
+            ASSERT_TRUE(event) << "function " << function << ": GarageBand received nothing; listener said "
+                               << listenerSaid();
+            EXPECT_TRUE(isKeyPress(*event)) << *event;
+            EXPECT_NE(event->find(" keysym=" + keysym + " "), std::string::npos)
+                << "function " << function << ": " << *event;
+            ASSERT_TRUE(mRig->nextKeyEvent()) << "no release";
+        }
+    }
+
     std::shared_ptr<Desktop> mDesktop;
-    MainJobRig mRig;
-    X11Screen mScreen;
+    std::unique_ptr<MainJobRig> mRig;
+    std::unique_ptr<X11Screen> mScreen;
     X11Screen::Window mGarageBandWindow = 0;
     std::unique_ptr<EditorWindow> mEditor;
 };
@@ -120,7 +150,7 @@ TEST_F(MutterTest, TheStartUpLineNamesMutterAndTheXWaylandPath)
 
 TEST_F(MutterTest, EveryPressReachesGarageBandWithAnX11WindowFocused)
 {
-    expectEveryPressAtGarageBand([this] { ASSERT_TRUE(mScreen.giveInputFocus(mEditor->window())); });
+    expectEveryPressAtGarageBand([this] { ASSERT_TRUE(mScreen->giveInputFocus(mEditor->window())); });
     // The requests carry a real server time, which mutter does not take for a client's bug.
     EXPECT_EQ(mDesktop->countLogLines("Buggy client sent a _NET_ACTIVE_WINDOW message"), 0u)
         << mDesktop->log();
@@ -146,10 +176,10 @@ TEST_F(WestonTest, NoKeyIsPostedAndTheStartUpLineSaysWhyOnce)
         << listenerSaid();
     RawKeyWatch keys;
     for (int press = 0; press < 3; ++press)
-        mRig.sender().send({kPlay});
+        mRig->sender().send({kPlay});
     EXPECT_FALSE(keys.nextKeyPress(1s)) << "the listener posted a key; it said " << listenerSaid();
-    EXPECT_EQ(mRig.listener()->countLines("weston offers no way"), 1u) << listenerSaid();
-    EXPECT_EQ(mRig.listener()->countLines("did not take the keyboard focus"), 0u) << listenerSaid();
+    EXPECT_EQ(mRig->listener()->countLines("weston offers no way"), 1u) << listenerSaid();
+    EXPECT_EQ(mRig->listener()->countLines("did not take the keyboard focus"), 0u) << listenerSaid();
     // The watch does see keys: one of ours.
     const int space = xKeyCodeOf(XK_space);
     keys.pressKey(space);
@@ -173,12 +203,7 @@ TEST_F(SwayTest, TheStartUpLineNamesSwayAndTheForeignToplevelPath)
 TEST_F(SwayTest, EveryPressReachesGarageBandWithAnX11WindowFocused)
 {
     expectEveryPressAtGarageBand([this] { ASSERT_TRUE(mDesktop->focusWindowTitled(EditorWindow::kTitle)); });
-    EXPECT_EQ(mRig.listener()->countLines("did not take the keyboard focus"), 0u) << listenerSaid();
-}
-
-std::vector<std::uint8_t> functionMessage(int function)
-{
-    return {0xF0, 0x7D, std::uint8_t(function + 1), 0xF7};
+    EXPECT_EQ(mRig->listener()->countLines("did not take the keyboard focus"), 0u) << listenerSaid();
 }
 
 // The listener's keymap German: its virtual keyboard is the seat's keyboard, whose keymap sway
@@ -189,47 +214,40 @@ protected:
     ScopedEnvironmentVariable mLayout;
 };
 
-// GarageBand's go-to-start is Z (where Y is on a US layout), its cycle C and its record R.
 TEST_F(SwayGermanLayoutTest, GarageBandsLettersArriveAsTheLetters)
 {
     // XWayland's keyboard takes the German keymap once an X window has the focus (z on the key of
-    // the US y, X key code 29): the presses come when it and XTest's keyboard differ.
-    constexpr int kGermanZ = 29;
+    // the US y): the presses come when it and XTest's keyboard differ.
     ASSERT_TRUE(mDesktop->focusWindowTitled(EditorWindow::kTitle));
     TestSupport::waitUntil([] { return xKeyCodeOf(XK_z) == kGermanZ; }, 10s);
     ASSERT_EQ(xKeyCodeOf(XK_z), kGermanZ) << "XWayland's keyboard did not take the German keymap";
-    for (const auto& [function, keysym] :
-         std::vector<std::pair<int, std::string>>{{0, "z"}, {4, "c"}, {5, "r"}}) {
-        ASSERT_TRUE(mDesktop->focusWindowTitled(EditorWindow::kTitle));
-        ASSERT_TRUE(losesFocus(mScreen, mGarageBandWindow));
-        mRig.sender().send({functionMessage(function)});
-        const auto event = mRig.nextKeyEvent();
-        ASSERT_TRUE(event) << "function " << function << ": GarageBand received nothing; listener said "
-                           << listenerSaid();
-        EXPECT_TRUE(isKeyPress(*event)) << *event;
-        EXPECT_NE(event->find(" keysym=" + keysym + " "), std::string::npos)
-            << "function " << function << ": " << *event;
-        ASSERT_TRUE(mRig.nextKeyEvent()) << "no release";
-    }
+    expectGarageBandsLetters([this] { ASSERT_TRUE(mDesktop->focusWindowTitled(EditorWindow::kTitle)); });
 }
 
 // wev, a native Wayland window, chosen as the target application by its executable name, with a
-// key per function, letters among them; an X11 editor has the focus before each press. The
-// listener's virtual keyboard takes xkbcommon's default keymap, which XKB_DEFAULT_LAYOUT sets.
-class SwayNativeTargetTest : public testing::TestWithParam<const char*> {
+// key per function, letters among them; an X11 editor has the focus before each press.
+template <class Desktop> class NativeTargetTest : public testing::TestWithParam<const char*> {
 protected:
-    SwayNativeTargetTest()
-        : mLayout("XKB_DEFAULT_LAYOUT", std::string(GetParam())), mSway(std::make_shared<HeadlessSway>()),
-          mRig({.useMachineServers = false,
-                .windowManager = std::nullopt,
-                .privateSettings = true,
-                .jack = true,
-                .desktop = mSway})
-    {
-    }
+    struct Typed {
+        const char* keysym;
+        bool shift;
+    };
+
+    virtual std::shared_ptr<Desktop> startDesktop() = 0;
+    virtual void focusEditor() = 0;
 
     void SetUp() override
     {
+        if constexpr (requires { Desktop::unavailable(); })
+            if (const auto why = Desktop::unavailable())
+                GTEST_SKIP() << *why;
+        mDesktop = startDesktop();
+        mRig = std::make_unique<MainJobRig>(MainJobRig::Options{.useMachineServers = false,
+                                                                .windowManager = std::nullopt,
+                                                                .privateSettings = true,
+                                                                .jack = true,
+                                                                .desktop = mDesktop});
+        mScreen = std::make_unique<X11Screen>();
         using namespace TargetApplications;
         Platform::FilePreferenceStore store;
         const std::string listener = MainJobRig::listenerBundleIdentifier();
@@ -244,44 +262,160 @@ protected:
             std::vector<std::string>{"stdbuf", "-oL", "wev", "-f", "wl_keyboard:key", "-f",
                                      "wl_keyboard:modifiers", "-f", "xdg_toplevel:configure"});
         ASSERT_TRUE(mWev->waitForLine("xdg_toplevel", 10s));
-        mEditor = std::make_unique<EditorWindow>(mScreen);
-        mRig.startListener();
-        ASSERT_TRUE(mRig.waitForListenerStart()) << listenerSaid();
-        ASSERT_TRUE(mRig.waitForSenderConnection()) << listenerSaid();
+        mEditor = std::make_unique<EditorWindow>(*mScreen);
+        mRig->startListener();
+        ASSERT_TRUE(mRig->waitForListenerStart()) << listenerSaid();
+        ASSERT_TRUE(mRig->waitForSenderConnection()) << listenerSaid();
     }
 
-    std::string listenerSaid() { return testing::PrintToString(mRig.listener()->lines()); }
+    std::string listenerSaid() { return testing::PrintToString(mRig->listener()->lines()); }
+    std::string wevSaidFrom(std::size_t from) const
+    {
+        std::string text;
+        const auto lines = mWev->lines();
+        for (std::size_t i = from; i < lines.size(); ++i)
+            text += lines[i] + "\n";
+        return text;
+    }
 
-    ScopedEnvironmentVariable mLayout;
-    std::shared_ptr<HeadlessSway> mSway;
-    MainJobRig mRig;
-    X11Screen mScreen;
+    void expectEachFunctionTypedIntoWev()
+    {
+        const std::vector<Typed> typed = {{"Home", false},  {"Left", true}, {"space", false},
+                                          {"Right", false}, {"z", false},   {"Y", true}};
+        std::size_t from = mWev->lines().size();
+        for (int function = 0; function < 6; ++function) {
+            focusEditor();
+            mRig->sender().send({functionMessage(function)});
+            const auto press = wevTyped(*mWev, typed[function].keysym, from);
+            ASSERT_TRUE(press) << "function " << function << ": wev did not get " << typed[function].keysym
+                               << "; listener said " << listenerSaid() << "\nwev said since the last key:\n"
+                               << wevSaidFrom(from) << "\n"
+                               << mDesktop->name() << " said:\n"
+                               << mDesktop->log();
+            EXPECT_EQ(press->shiftHeld, typed[function].shift) << typed[function].keysym;
+            from = press->next;
+        }
+        EXPECT_FALSE(mEditor->receivedKey()) << "a key reached the editor";
+    }
+
+    std::shared_ptr<Desktop> mDesktop;
+    std::unique_ptr<MainJobRig> mRig;
+    std::unique_ptr<X11Screen> mScreen;
     std::unique_ptr<CapturedProcess> mWev;
     std::unique_ptr<EditorWindow> mEditor;
 };
 
+// The listener's virtual keyboard takes xkbcommon's default keymap, which XKB_DEFAULT_LAYOUT sets.
+class SwayNativeTargetTest : public NativeTargetTest<HeadlessSway> {
+protected:
+    SwayNativeTargetTest() : mLayout("XKB_DEFAULT_LAYOUT", std::string(GetParam())) {}
+    std::shared_ptr<HeadlessSway> startDesktop() override { return std::make_shared<HeadlessSway>(); }
+    void focusEditor() override { ASSERT_TRUE(mDesktop->focusWindowTitled(EditorWindow::kTitle)); }
+
+    ScopedEnvironmentVariable mLayout;
+};
+
 TEST_P(SwayNativeTargetTest, EachFunctionTypesItsKeyIntoTheNativeWindow)
 {
-    struct Typed {
-        const char* keysym;
-        bool shift;
-    };
-    const std::vector<Typed> typed = {{"Home", false},  {"Left", true}, {"space", false},
-                                      {"Right", false}, {"z", false},   {"Y", true}};
-    std::size_t from = mWev->lines().size();
-    for (int function = 0; function < 6; ++function) {
-        ASSERT_TRUE(mSway->focusWindowTitled(EditorWindow::kTitle));
-        mRig.sender().send({functionMessage(function)});
-        const auto press = wevTyped(*mWev, typed[function].keysym, from);
-        ASSERT_TRUE(press) << "function " << function << ": wev did not get " << typed[function].keysym
-                           << "; listener said " << listenerSaid() << "\nwev said "
-                           << testing::PrintToString(mWev->lines());
-        EXPECT_EQ(press->shiftHeld, typed[function].shift) << typed[function].keysym;
-        from = press->next;
-    }
-    EXPECT_FALSE(mEditor->receivedKey()) << "a key reached the editor";
+    expectEachFunctionTypedIntoWev();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SwayNativeTargetTest, testing::Values("us", "de"));
+
+// KWin on its own layout (kxkbrc), the listener granted KWin's restricted interfaces (or not).
+class KWinDesktop {
+protected:
+    static std::shared_ptr<HeadlessKWin> startKWin(const std::string& layout, bool granted)
+    {
+        HeadlessKWin::Options options{.layout = layout};
+        if (granted)
+            options.granted.push_back(MainJobRig::listenerExecutable());
+        return std::make_shared<HeadlessKWin>(options);
+    }
+};
+
+class KWinTest : public WaylandDesktopTest<HeadlessKWin>, protected KWinDesktop {
+protected:
+    std::shared_ptr<HeadlessKWin> startDesktop() override { return startKWin("us", true); }
+};
+
+TEST_F(KWinTest, TheStartUpLineNamesKWinAndBothPaths)
+{
+    EXPECT_EQ(startUpLine().find("desktop: Wayland (kwin_wayland, pid "), 0u) << listenerSaid();
+    EXPECT_NE(startUpLine().find("; windows are activated through org_kde_plasma_window_management "
+                                 "(_NET_ACTIVE_WINDOW on XWayland " +
+                                 mDesktop->clientEnvironment().at("DISPLAY") +
+                                 " for X windows), keys are posted with XTest to X windows and through "
+                                 "org_kde_kwin_fake_input to native ones"),
+              std::string::npos)
+        << startUpLine();
+}
+
+TEST_F(KWinTest, EveryPressReachesGarageBandWithAnX11WindowFocused)
+{
+    expectEveryPressAtGarageBand([this] { ASSERT_TRUE(mScreen->activateFromTaskbar(mEditor->window())); });
+}
+
+TEST_F(KWinTest, EveryPressReachesGarageBandWithANativeWaylandWindowFocused)
+{
+    std::unique_ptr<CapturedProcess> native;
+    expectEveryPressAtGarageBand([&] {
+        native.reset();
+        native = std::make_unique<CapturedProcess>(std::vector<std::string>{"stdbuf", "-oL", "wev"});
+        ASSERT_TRUE(native->waitForLine("activated", 10s)) << testing::PrintToString(native->lines());
+    });
+}
+
+class KWinGermanLayoutTest : public KWinTest {
+protected:
+    std::shared_ptr<HeadlessKWin> startDesktop() override { return startKWin("de", true); }
+};
+
+// KWin gives XWayland its layout from the start.
+TEST_F(KWinGermanLayoutTest, GarageBandsLettersArriveAsTheLetters)
+{
+    ASSERT_EQ(xKeyCodeOf(XK_z), kGermanZ) << "XWayland's keyboard did not take the German keymap";
+    expectGarageBandsLetters([this] { ASSERT_TRUE(mScreen->activateFromTaskbar(mEditor->window())); });
+}
+
+// The listener types through KWin's fake input device in the keys of KWin's layout.
+class KWinNativeTargetTest : public NativeTargetTest<HeadlessKWin>, protected KWinDesktop {
+protected:
+    std::shared_ptr<HeadlessKWin> startDesktop() override { return startKWin(GetParam(), true); }
+    void focusEditor() override { ASSERT_TRUE(mScreen->activateFromTaskbar(mEditor->window())); }
+};
+
+TEST_P(KWinNativeTargetTest, EachFunctionTypesItsKeyIntoTheNativeWindow)
+{
+    expectEachFunctionTypedIntoWev();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, KWinNativeTargetTest, testing::Values("us", "de"));
+
+// Without the desktop entry KWin hides its window management and fake input from the listener.
+class KWinUngrantedNativeTargetTest : public NativeTargetTest<HeadlessKWin>, protected KWinDesktop {
+protected:
+    std::shared_ptr<HeadlessKWin> startDesktop() override { return startKWin(GetParam(), false); }
+    void focusEditor() override { ASSERT_TRUE(mScreen->activateFromTaskbar(mEditor->window())); }
+};
+
+TEST_P(KWinUngrantedNativeTargetTest, NoKeyGoesAnywhereAndTheStartUpLineSaysWhyOnce)
+{
+    const std::string refusal = "native Wayland windows cannot be reached";
+    const auto startUp = mRig->listener()->waitForLine("desktop: ", 0ms);
+    ASSERT_TRUE(startUp) << listenerSaid();
+    EXPECT_NE(mRig->listener()->lines().at(*startUp).find(refusal), std::string::npos) << listenerSaid();
+    focusEditor();
+    RawKeyWatch keys;
+    const std::size_t from = mWev->lines().size();
+    for (int function = 0; function < 6; ++function)
+        mRig->sender().send({functionMessage(function)});
+    EXPECT_FALSE(keys.nextKeyPress(2s)) << "the listener posted a key; it said " << listenerSaid();
+    EXPECT_FALSE(mWev->waitForLine("key:", 0ms, from)) << testing::PrintToString(mWev->lines());
+    EXPECT_FALSE(mEditor->receivedKey()) << "a key reached the editor";
+    EXPECT_EQ(mRig->listener()->countLines(refusal), 1u) << listenerSaid();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, KWinUngrantedNativeTargetTest, testing::Values("us"));
 
 } // namespace

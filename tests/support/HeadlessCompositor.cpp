@@ -8,8 +8,11 @@
 #include <X11/Xlib.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -79,6 +82,28 @@ void HeadlessCompositor::start(const std::vector<std::string>& argv,
     command.push_back("setsid");
     command.insert(command.end(), argv.begin(), argv.end());
     mProcess = std::make_unique<CapturedProcess>(command);
+}
+
+std::string HeadlessCompositor::readReadyLine(const std::string& fifo, Clock::time_point deadline)
+{
+    const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + fifo);
+    std::string text;
+    while (text.find('\n') == std::string::npos && Clock::now() < deadline) {
+        pollfd readable{fd, POLLIN, 0};
+        // A bound per turn, so that a compositor that exited is noticed.
+        if (poll(&readable, 1, 200) > 0) {
+            char buffer[512];
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n > 0)
+                text.append(buffer, std::size_t(n));
+        } else if (!running()) {
+            break;
+        }
+    }
+    close(fd);
+    return text.substr(0, text.find('\n'));
 }
 
 void HeadlessCompositor::waitForXWayland(const std::string& marker, std::chrono::milliseconds timeout)

@@ -44,6 +44,9 @@ protected:
     void waitForXWayland(const std::string& display, std::chrono::steady_clock::time_point deadline);
     // For a compositor that picks its socket name itself.
     void setSocketName(const std::string& name) { mSocketName = name; }
+    // The first line written into fifo (by a program the compositor starts once it is ready), while
+    // the compositor runs; empty when none came by deadline.
+    std::string readReadyLine(const std::string& fifo, std::chrono::steady_clock::time_point deadline);
     // Whether the compositor still runs.
     bool running() { return !mProcess->waitForExit(std::chrono::milliseconds(0)); }
     // Ends the compositor's process group, once; a derived class with members that must outlive

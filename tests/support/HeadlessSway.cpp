@@ -11,8 +11,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <poll.h>
 #include <pwd.h>
 #include <sstream>
 #include <stdexcept>
@@ -49,30 +47,6 @@ std::vector<pid_t> processesOf(uid_t uid)
             pids.push_back(pid_t(std::stoi(name)));
     }
     return pids;
-}
-
-// Reads the one line the session's start-up command writes into the fifo, while sway runs.
-std::string readReadyLine(const std::string& fifo, Clock::time_point deadline,
-                          const std::function<bool()>& running)
-{
-    const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw std::runtime_error("cannot open " + fifo);
-    std::string text;
-    while (text.find('\n') == std::string::npos && Clock::now() < deadline) {
-        pollfd readable{fd, POLLIN, 0};
-        // A bound per turn, so that a sway that exited is noticed.
-        if (poll(&readable, 1, 200) > 0) {
-            char buffer[512];
-            const ssize_t n = read(fd, buffer, sizeof buffer);
-            if (n > 0)
-                text.append(buffer, std::size_t(n));
-        } else if (!running()) {
-            break;
-        }
-    }
-    close(fd);
-    return text.substr(0, text.find('\n'));
 }
 
 } // namespace
@@ -145,7 +119,7 @@ HeadlessSway::HeadlessSway(const Options& options) : mUser(std::make_unique<Thro
            "--init-groups", "env", "-i", "HOME=" + mUser->home(), "PATH=/usr/bin:/bin",
            "XDG_RUNTIME_DIR=" + runtime.string(), "WLR_BACKENDS=headless", "WLR_RENDERER=pixman",
            "WLR_LIBINPUT_NO_DEVICES=1", "sway", "-c", config});
-    std::istringstream line(readReadyLine(ready, deadline, [this] { return running(); }));
+    std::istringstream line(readReadyLine(ready, deadline));
     std::string waylandDisplay, display;
     line >> waylandDisplay >> display >> mIpcSocket;
     if (mIpcSocket.empty())

@@ -109,6 +109,39 @@ bool X11Screen::giveInputFocus(Window w)
     return waitForInputFocus(w);
 }
 
+bool X11Screen::activateFromTaskbar(Window w)
+{
+    constexpr long kFromPager = 2;
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = w;
+    message.xclient.message_type = XInternAtom(mDisplay, "_NET_ACTIVE_WINDOW", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = kFromPager;
+    message.xclient.data.l[1] = CurrentTime;
+    const Window root = DefaultRootWindow(mDisplay);
+    XSendEvent(mDisplay, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    XSync(mDisplay, False);
+    return waitForInputFocus(w) && TestSupport::waitUntil([&] { return activeWindow() == w; });
+}
+
+X11Screen::Window X11Screen::activeWindow()
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window active = None;
+    if (XGetWindowProperty(mDisplay, DefaultRootWindow(mDisplay),
+                           XInternAtom(mDisplay, "_NET_ACTIVE_WINDOW", False), 0, 1, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && count == 1 && format == 32)
+        active = *reinterpret_cast<Window*>(data);
+    if (data)
+        XFree(data);
+    return active;
+}
+
 bool X11Screen::waitForInputFocus(Window w)
 {
     return TestSupport::waitUntil([&] { return holdsInputFocus(w); });

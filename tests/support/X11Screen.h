@@ -28,6 +28,14 @@ public:
     // Raises w and gives it the keyboard focus, as a click into it would; true once it holds the
     // focus (within a few seconds).
     bool giveInputFocus(Window w);
+    // Asks the window manager to activate w as a taskbar does for a click on its entry
+    // (_NET_ACTIVE_WINDOW from a pager), which a manager that keeps the focus where the user put it
+    // (KWin) honours; true once w holds the focus and the manager names it the active window
+    // (within a few seconds): KWin makes a window active only when the X server's FocusIn reaches
+    // it, which comes after the focus moved.
+    bool activateFromTaskbar(Window w);
+    // The window the window manager names active (_NET_ACTIVE_WINDOW on the root); 0 for none.
+    Window activeWindow();
     // True once w holds the keyboard focus, within a few seconds.
     bool waitForInputFocus(Window w);
 

@@ -12,15 +12,19 @@ using Keys = DesktopPaths::Keys;
 // Offered by wlroots compositors (sway, Hyprland, river, labwc, wayfire...).
 constexpr const char* kForeignToplevelManager = "zwlr_foreign_toplevel_manager_v1";
 constexpr const char* kVirtualKeyboardManager = "zwp_virtual_keyboard_manager_v1";
+// Offered by KWin, the last two only to programs a desktop entry grants them.
+constexpr const char* kPlasmaShell = "org_kde_plasma_shell";
+constexpr const char* kPlasmaWindowManagement = "org_kde_plasma_window_management";
+constexpr const char* kFakeInput = "org_kde_kwin_fake_input";
 
 DesktopPaths refused(std::string why)
 {
-    return {Activation::None, Keys::None, std::move(why)};
+    return {Activation::None, Keys::None, std::move(why), {}};
 }
 
 DesktopPaths throughXServer()
 {
-    return {Activation::X11WindowManager, Keys::XTest, {}};
+    return {Activation::X11WindowManager, Keys::XTest, {}, {}};
 }
 
 std::string describeSession(const DesktopSession& session)
@@ -45,6 +49,8 @@ std::string describeKeys(Keys keys)
         return "keys are posted with XTest";
     case Keys::XTestAndVirtualKeyboard:
         return "keys are posted with XTest to X windows and through a virtual keyboard to native ones";
+    case Keys::XTestAndFakeInput:
+        return "keys are posted with XTest to X windows and through org_kde_kwin_fake_input to native ones";
     case Keys::None:
         break;
     }
@@ -68,7 +74,23 @@ DesktopPaths DesktopPaths::choose(const DesktopSession& session)
     if (session.offers(kForeignToplevelManager))
         return {Activation::ForeignToplevel,
                 session.offers(kVirtualKeyboardManager) ? Keys::XTestAndVirtualKeyboard : Keys::XTest,
+                {},
                 {}};
+    // KWin lists its windows and takes keys only from programs a desktop entry grants it; X windows
+    // keep the EWMH and XTest path, which its X11 manager honours.
+    if (session.offers(kPlasmaWindowManagement))
+        return {Activation::PlasmaWindowManagement,
+                session.offers(kFakeInput) ? Keys::XTestAndFakeInput : Keys::XTest,
+                {},
+                session.offers(kFakeInput) ? "" : "KWin does not give this program its fake input"};
+    if (session.offers(kPlasmaShell)) {
+        auto paths = throughXServer();
+        paths.nativeRefusal = "KWin gives " + std::string(kPlasmaWindowManagement) + " and " + kFakeInput +
+                              " only to programs a desktop entry grants them (X-KDE-Wayland-Interfaces), and "
+                              "none names " +
+                              session.executable;
+        return paths;
+    }
     // mutter (GNOME) honours _NET_ACTIVE_WINDOW for XWayland windows, and KWin's X11 manager does
     // under X11. An unknown compositor may not, but the wait for the focus keeps keys out of other
     // windows either way.
@@ -82,12 +104,18 @@ std::string describeDesktop(const DesktopSession& session, const DesktopPaths& p
         return line + ": " + paths.refusal + "; " + describeKeys(Keys::None);
     const std::string server =
         (session.kind == DesktopSession::Kind::Wayland ? "XWayland " : "") + session.x11Display;
+    const std::string native = paths.nativeRefusal.empty()
+                                   ? ""
+                                   : "; native Wayland windows cannot be reached: " + paths.nativeRefusal;
     if (paths.activation == Activation::ForeignToplevel)
         return line +
                "; windows are activated through wlr-foreign-toplevel-management (_NET_ACTIVE_WINDOW on " +
                server + " for a process without a toplevel), " + describeKeys(paths.keys);
+    if (paths.activation == Activation::PlasmaWindowManagement)
+        return line + "; windows are activated through " + kPlasmaWindowManagement +
+               " (_NET_ACTIVE_WINDOW on " + server + " for X windows), " + describeKeys(paths.keys) + native;
     return line + "; windows are activated through _NET_ACTIVE_WINDOW on " + server + ", " +
-           describeKeys(paths.keys);
+           describeKeys(paths.keys) + native;
 }
 
 } // namespace Platform

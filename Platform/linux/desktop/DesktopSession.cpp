@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <poll.h>
@@ -115,6 +116,8 @@ void askCompositor(DesktopSession& session, const std::string& name)
 DesktopSession DesktopSession::detect()
 {
     DesktopSession session;
+    std::error_code unknown;
+    session.executable = std::filesystem::read_symlink("/proc/self/exe", unknown).string();
     session.x11Display = environment("DISPLAY");
     std::string waylandName = environment("WAYLAND_DISPLAY");
     if (waylandName.empty() && environment("XDG_SESSION_TYPE") == "wayland")

@@ -19,7 +19,8 @@ KeyEventPoster* ActivatedWindowKeyEventPoster::posterForActivatedWindow()
     if (!mNativeWindowActivated())
         return &mXWindows;
     if (!mNativeWindows && !mToldNoNativePoster.exchange(true))
-        NSLog("the compositor offers no virtual keyboard, so keys to native Wayland windows are not posted");
+        NSLog("the compositor gives this program no virtual keyboard or fake input, so keys to native "
+              "Wayland windows are not posted");
     return mNativeWindows;
 }
 

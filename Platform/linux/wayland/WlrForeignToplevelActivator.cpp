@@ -4,15 +4,13 @@
 
 #include "Platform/Linux/X11WindowIdentities.h"
 #include "Platform/Log.h"
+#include "ProcessAppIds.h"
 #include "WaylandConnection.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -39,24 +37,6 @@ struct WlrForeignToplevelActivator::Names {
 namespace {
 
 using Toplevel = WlrForeignToplevelActivator::Toplevel;
-
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-// A native app_id is often a desktop id ("org.example.Player"): its last part counts too.
-bool appIdNames(const std::string& appId, const std::string& name)
-{
-    if (name.empty())
-        return false;
-    const std::size_t dot = appId.rfind('.');
-    return sameIgnoringCase(appId, name) ||
-           (dot != std::string::npos && sameIgnoringCase(std::string_view(appId).substr(dot + 1), name));
-}
 
 std::string describe(const Toplevel& toplevel)
 {
@@ -101,21 +81,6 @@ void onParent(void*, zwlr_foreign_toplevel_handle_v1*, zwlr_foreign_toplevel_han
 const zwlr_foreign_toplevel_handle_v1_listener kToplevelListener = {
     onTitle, onAppId, onOutputEnter, onOutputLeave, onState, onDone, onClosed, onParent,
 };
-
-// The executable's file name, and the name the kernel keeps (which a program may set).
-std::vector<std::string> executableNames(pid_t pid)
-{
-    const std::filesystem::path proc = "/proc/" + std::to_string(pid);
-    std::vector<std::string> names;
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink(proc / "exe", error);
-    if (!error)
-        names.push_back(executable.filename().string());
-    std::string comm;
-    if (std::ifstream(proc / "comm") >> comm && std::find(names.begin(), names.end(), comm) == names.end())
-        names.push_back(comm);
-    return names;
-}
 
 } // namespace
 

@@ -92,6 +92,30 @@ TEST_F(InstallTest, DesktopEntryOpensTheInstalledPaneInTheInstalledHost)
     EXPECT_TRUE(complaints.empty()) << complaints.front();
 }
 
+// KWin gives its window management and fake input to the program named first in the Exec= of an
+// entry that lists them: the installed listener, and no menu shows the entry.
+TEST_F(InstallTest, ListenerEntryGrantsKWinsInterfacesToTheInstalledListener)
+{
+    const fs::path entry = sPrefix / "share/applications/cuebolt-listener.desktop";
+    const std::string text = readFile(entry);
+    for (const std::string& line :
+         {"\nExec=\"" +
+              (applications() /
+               "Cuebolt.prefPane/Contents/Resources/CueboltListener.app/Contents/MacOS/CueboltListener")
+                  .string() +
+              "\"\n",
+          std::string("\nNoDisplay=true\n"),
+          std::string(
+              "\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org_kde_plasma_window_management\n")})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " is not in\n" << text;
+    if (!TestSupport::haveProgram("desktop-file-validate"))
+        GTEST_SKIP() << "desktop-file-validate is not installed (desktop-file-utils)";
+    int exitCode = 0;
+    const auto complaints = run({"desktop-file-validate", entry.string()}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+}
+
 TEST_F(InstallTest, IconAndMetainfoAreInTheStandardPlaces)
 {
     const fs::path share = sPrefix / "share";

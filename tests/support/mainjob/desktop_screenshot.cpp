@@ -4,10 +4,12 @@
 // on its XWayland), the editor focused, then one play message; once GarageBand has the key, the
 // compositor's output is saved, twice in a row alike (it paints a moment after the focus moves).
 // Headless mutter's output cannot be captured (rootless XWayland hands out black), so that mutter
-// shows it in a window of a private Xvfb, which is grabbed; sway's is read with grim.
+// shows it in a window of a private Xvfb, which is grabbed; KWin offers no screencopy either and
+// is nested the same way; sway's is read with grim.
 //
-// usage: cuebolt-desktop-screenshot mutter|sway OUTPUT.png    (scripts/screenshot-desktop.sh runs it)
+// usage: cuebolt-desktop-screenshot mutter|sway|kwin OUTPUT.png    (scripts/screenshot-desktop.sh runs it)
 #include "EditorWindow.h"
+#include "HeadlessKWin.h"
 #include "HeadlessMutter.h"
 #include "HeadlessSway.h"
 #include "MainJobRig.h"
@@ -44,18 +46,23 @@ struct PictureDesktop {
 PictureDesktop pictureDesktop(const std::string& name)
 {
     PictureDesktop picture;
-    if (name == "mutter") {
+    if (name == "mutter" || name == "kwin") {
         picture.output = std::make_unique<PrivateXServer>();
-        picture.desktop =
-            std::make_shared<HeadlessMutter>(HeadlessMutter::NestedOn{picture.output->display()});
-        picture.grab = [display = picture.output->display()](const std::string& png) {
+        const std::string display = picture.output->display();
+        if (name == "mutter")
+            picture.desktop = std::make_shared<HeadlessMutter>(HeadlessMutter::NestedOn{display});
+        else
+            picture.desktop = std::make_shared<HeadlessKWin>(
+                HeadlessKWin::Options{.granted = {MainJobRig::listenerExecutable()}, .nestedOn = display});
+        picture.grab = [display](const std::string& png) {
             ChildProcess grab({"env", "-u", "XAUTHORITY", "DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
                                CUEBOLT_WINDOW_GRAB, "0", png});
             int status = 0;
             return grab.waitForExit(10000, &status) && status == 0;
         };
-        picture.focus = [](X11Screen& screen, X11Screen::Window window) {
-            return screen.giveInputFocus(window);
+        // KWin keeps the focus where the user put it: the editor is chosen in the taskbar.
+        picture.focus = [kwin = name == "kwin"](X11Screen& screen, X11Screen::Window window) {
+            return kwin ? screen.activateFromTaskbar(window) : screen.giveInputFocus(window);
         };
     } else if (name == "sway") {
         const auto sway = std::make_shared<HeadlessSway>();
@@ -66,7 +73,7 @@ PictureDesktop pictureDesktop(const std::string& name)
             return sway->focusWindowTitled(EditorWindow::kTitle) && screen.waitForInputFocus(window);
         };
     } else {
-        throw std::invalid_argument("no desktop named " + name + " (mutter or sway)");
+        throw std::invalid_argument("no desktop named " + name + " (mutter, sway or kwin)");
     }
     return picture;
 }
@@ -90,7 +97,7 @@ void grabSettled(const PictureDesktop& picture, const std::string& png)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s mutter|sway OUTPUT.png\n", argv[0]);
+        std::fprintf(stderr, "usage: %s mutter|sway|kwin OUTPUT.png\n", argv[0]);
         return 2;
     }
     try {

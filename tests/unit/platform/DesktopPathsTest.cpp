@@ -22,6 +22,7 @@ DesktopSession wayland(const std::string& compositor, std::set<std::string> glob
     session.compositorPid = compositor.empty() ? 0 : 1234;
     session.unknownWhy = compositor.empty() ? "nothing answers at /run/user/1000/wayland-0" : "";
     session.globals = std::move(globals);
+    session.executable = "/usr/bin/cuebolt-listener";
     return session;
 }
 
@@ -55,6 +56,11 @@ TEST_P(DesktopPathsTest, ChoosesThePathAndSaysSoInOneLine)
 const std::string kThroughXWayland =
     "; windows are activated through _NET_ACTIVE_WINDOW on XWayland :1, keys are posted with XTest";
 
+const std::string kKWinRefusal =
+    "; native Wayland windows cannot be reached: KWin gives org_kde_plasma_window_management and "
+    "org_kde_kwin_fake_input only to programs a desktop entry grants them (X-KDE-Wayland-Interfaces), and "
+    "none names /usr/bin/cuebolt-listener";
+
 INSTANTIATE_TEST_SUITE_P(
     Desktops, DesktopPathsTest,
     testing::Values(
@@ -66,9 +72,30 @@ INSTANTIATE_TEST_SUITE_P(
              "desktop: Wayland (mutter, pid 1234)" + kThroughXWayland},
         Case{"gnome_shell", wayland("gnome-shell"), Activation::X11WindowManager, Keys::XTest,
              "desktop: Wayland (gnome-shell, pid 1234)" + kThroughXWayland},
-        Case{"kwin_wayland", wayland("kwin_wayland", {"wl_compositor", "org_kde_plasma_window_management"}),
+        // KWin as it shows itself to a program that no desktop entry grants its restricted interfaces,
+        // under either of its process names.
+        Case{"kwin_wayland_not_granted", wayland("kwin_wayland", {"wl_compositor", "org_kde_plasma_shell"}),
              Activation::X11WindowManager, Keys::XTest,
-             "desktop: Wayland (kwin_wayland, pid 1234)" + kThroughXWayland},
+             "desktop: Wayland (kwin_wayland, pid 1234)" + kThroughXWayland + kKWinRefusal},
+        Case{"kwin_wrapper_not_granted",
+             wayland("kwin_wayland_wr", {"wl_compositor", "org_kde_plasma_shell"}),
+             Activation::X11WindowManager, Keys::XTest,
+             "desktop: Wayland (kwin_wayland_wr, pid 1234)" + kThroughXWayland + kKWinRefusal},
+        Case{"kwin_granted",
+             wayland("kwin_wayland_wr", {"wl_compositor", "org_kde_plasma_shell",
+                                         "org_kde_plasma_window_management", "org_kde_kwin_fake_input"}),
+             Activation::PlasmaWindowManagement, Keys::XTestAndFakeInput,
+             "desktop: Wayland (kwin_wayland_wr, pid 1234); windows are activated through "
+             "org_kde_plasma_window_management (_NET_ACTIVE_WINDOW on XWayland :1 for X windows), keys are "
+             "posted with XTest to X windows and through org_kde_kwin_fake_input to native ones"},
+        Case{"kwin_granted_window_management_only",
+             wayland("kwin_wayland",
+                     {"wl_compositor", "org_kde_plasma_shell", "org_kde_plasma_window_management"}),
+             Activation::PlasmaWindowManagement, Keys::XTest,
+             "desktop: Wayland (kwin_wayland, pid 1234); windows are activated through "
+             "org_kde_plasma_window_management (_NET_ACTIVE_WINDOW on XWayland :1 for X windows), keys are "
+             "posted with XTest; native Wayland windows cannot be reached: KWin does not give this program "
+             "its fake input"},
         Case{"sway",
              wayland("sway", {"wl_compositor", "zwlr_foreign_toplevel_manager_v1",
                               "zwp_virtual_keyboard_manager_v1"}),

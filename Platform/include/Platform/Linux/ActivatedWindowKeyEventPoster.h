@@ -10,9 +10,9 @@
 namespace Platform {
 
 // Posts each key the way the window just activated takes it: a native Wayland window through the
-// compositor (a virtual keyboard), an X window through the X server (XTest). Without a poster for
-// native windows, keys for them are dropped with one log line: posted through XTest they would go
-// to whichever X window the X server last focused.
+// compositor (a virtual keyboard, or KWin's fake input), an X window through the X server (XTest).
+// Without a poster for native windows, keys for them are dropped with one log line: posted through
+// XTest they would go to whichever X window the X server last focused.
 class ActivatedWindowKeyEventPoster final : public KeyEventPoster {
 public:
     ActivatedWindowKeyEventPoster(KeyEventPoster* nativeWindows, KeyEventPoster& xWindows,

@@ -15,17 +15,22 @@ struct DesktopPaths {
         X11WindowManager, // _NET_ACTIVE_WINDOW (or raise and focus) on $DISPLAY, XWayland's under Wayland
         // wlroots' foreign-toplevel management, _NET_ACTIVE_WINDOW for a process without a toplevel
         ForeignToplevel,
+        // KWin: Plasma's window management for native windows, _NET_ACTIVE_WINDOW for X ones
+        PlasmaWindowManagement,
         None, // nothing can activate: every press is refused
     };
     enum class Keys {
         XTest,
         XTestAndVirtualKeyboard, // XTest to X windows, a virtual keyboard to native Wayland ones
+        XTestAndFakeInput,       // XTest to X windows, KWin's fake input to native Wayland ones
         None,
     };
 
     Activation activation = Activation::None;
     Keys keys = Keys::None;
     std::string refusal; // with Activation::None: why, for the log
+    // Why native Wayland windows cannot be reached where the desktop could reach them; else empty.
+    std::string nativeRefusal;
 
     bool operator==(const DesktopPaths&) const = default;
 

@@ -20,10 +20,12 @@ struct DesktopSession {
     pid_t compositorPid = 0;
     std::string unknownWhy;        // why the compositor is unknown, for the log
     std::set<std::string> globals; // interfaces the compositor announces (wl_registry)
+    std::string executable;        // this program's path, by which KWin grants interfaces
 
     bool offers(const std::string& interface) const { return globals.count(interface) != 0; }
 
-    // Reads the environment (WAYLAND_DISPLAY, XDG_SESSION_TYPE, XDG_RUNTIME_DIR, DISPLAY) and,
+    // Reads the environment (WAYLAND_DISPLAY, XDG_SESSION_TYPE, XDG_RUNTIME_DIR, DISPLAY), this
+    // program's path and,
     // under Wayland, asks the compositor: one connection, one round trip, bounded in time.
     static DesktopSession detect();
 };
