@@ -9,13 +9,12 @@ namespace Doubles {
 using Platform::PlistDictionary;
 
 PlistDictionary FakeWorkspace::describe(const std::string& name, const std::optional<std::string>& bundleId,
-                                        std::optional<pid_t> pid)
+                                        pid_t pid)
 {
-    PlistDictionary d{{Platform::NSApplicationName, name}};
+    PlistDictionary d{{Platform::NSApplicationName, name},
+                      {Platform::NSApplicationProcessIdentifier, std::int64_t{pid}}};
     if (bundleId)
         d[Platform::NSApplicationBundleIdentifier] = *bundleId;
-    if (pid)
-        d[Platform::NSApplicationProcessIdentifier] = std::int64_t{*pid};
     return d;
 }
 
@@ -30,6 +29,30 @@ bool FakeWorkspace::launchApplication(const std::string& appName)
     std::lock_guard lock(mMutex);
     mLaunchRequests.push_back(appName);
     return mBringsForward;
+}
+
+bool FakeWorkspace::activateApplication(const std::vector<pid_t>& processIdentifiers)
+{
+    std::lock_guard lock(mMutex);
+    mActivationRequests.push_back(processIdentifiers);
+    return mBringsForward;
+}
+
+std::vector<std::vector<pid_t>> FakeWorkspace::activationRequests() const
+{
+    std::lock_guard lock(mMutex);
+    return mActivationRequests;
+}
+
+std::optional<pid_t> FakeWorkspace::pidOf(const std::string& name) const
+{
+    std::lock_guard lock(mMutex);
+    for (const auto& application : mRunning)
+        if (Platform::stringFor(application, Platform::NSApplicationName) == name)
+            if (const auto* pid =
+                    Platform::valueFor<std::int64_t>(application, Platform::NSApplicationProcessIdentifier))
+                return pid_t(*pid);
+    return std::nullopt;
 }
 
 void FakeWorkspace::setBringsForward(bool bringsForward)
@@ -71,9 +94,10 @@ void FakeWorkspace::setAppBundlePath(const std::string& bundleIdentifier, const 
 void FakeWorkspace::launch(const std::string& name, const std::optional<std::string>& bundleIdentifier,
                            std::optional<pid_t> pid)
 {
-    const auto description = describe(name, bundleIdentifier, pid);
+    PlistDictionary description;
     {
         std::lock_guard lock(mMutex);
+        description = describe(name, bundleIdentifier, pid ? *pid : mNextPid++);
         mRunning.push_back(description);
     }
     mCenter.postNotificationName(Platform::NSWorkspaceWillLaunchApplicationNotification, std::nullopt,
