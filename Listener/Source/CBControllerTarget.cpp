@@ -125,8 +125,8 @@ bool CBController::sendToChosenTarget(std::size_t function)
     // A key posted before the target holds the focus would be typed into whatever window has it;
     // the workspace has said why in the log.
     if (processes.empty())
-        NSLog(target->name + " is not running; its key " + describeKeyChord(*chord) + " is not pressed");
-    else if (mServices.workspace.activateApplication(processes))
+        return true; // it ended since the press was let through
+    if (mServices.workspace.activateApplication(processes))
         mServices.keyEvents.postKeyChord(*chord);
     else
         NSLog(target->name + " could not be brought forward; its key " + describeKeyChord(*chord) +

@@ -87,7 +87,6 @@ TEST_F(TargetTest, NothingWhileTheTargetDoesNotRunThoughGarageBandDoes)
     EXPECT_TRUE(mKeys.events().empty());
     EXPECT_TRUE(mWorkspace.launchRequests().empty());
     EXPECT_TRUE(mWorkspace.activationRequests().empty());
-    EXPECT_TRUE(mLog.contains("Audacity is not running; its key space is not pressed"));
 
     mWorkspace.launch("audacity", std::nullopt);
     sendAll(*controller);
