@@ -9,12 +9,13 @@ namespace Doubles {
 using Platform::PlistDictionary;
 
 PlistDictionary FakeWorkspace::describe(const std::string& name, const std::optional<std::string>& bundleId,
-                                        pid_t pid)
+                                        std::optional<pid_t> pid)
 {
-    PlistDictionary d{{Platform::NSApplicationName, name},
-                      {Platform::NSApplicationProcessIdentifier, std::int64_t{pid}}};
+    PlistDictionary d{{Platform::NSApplicationName, name}};
     if (bundleId)
         d[Platform::NSApplicationBundleIdentifier] = *bundleId;
+    if (pid)
+        d[Platform::NSApplicationProcessIdentifier] = std::int64_t{*pid};
     return d;
 }
 
@@ -42,17 +43,6 @@ std::vector<std::vector<pid_t>> FakeWorkspace::activationRequests() const
 {
     std::lock_guard lock(mMutex);
     return mActivationRequests;
-}
-
-std::optional<pid_t> FakeWorkspace::pidOf(const std::string& name) const
-{
-    std::lock_guard lock(mMutex);
-    for (const auto& application : mRunning)
-        if (Platform::stringFor(application, Platform::NSApplicationName) == name)
-            if (const auto* pid =
-                    Platform::valueFor<std::int64_t>(application, Platform::NSApplicationProcessIdentifier))
-                return pid_t(*pid);
-    return std::nullopt;
 }
 
 void FakeWorkspace::setBringsForward(bool bringsForward)
@@ -94,10 +84,9 @@ void FakeWorkspace::setAppBundlePath(const std::string& bundleIdentifier, const 
 void FakeWorkspace::launch(const std::string& name, const std::optional<std::string>& bundleIdentifier,
                            std::optional<pid_t> pid)
 {
-    PlistDictionary description;
+    const auto description = describe(name, bundleIdentifier, pid);
     {
         std::lock_guard lock(mMutex);
-        description = describe(name, bundleIdentifier, pid ? *pid : mNextPid++);
         mRunning.push_back(description);
     }
     mCenter.postNotificationName(Platform::NSWorkspaceWillLaunchApplicationNotification, std::nullopt,

@@ -24,8 +24,8 @@ public:
     absolutePathForAppBundleWithIdentifier(const std::string& bundleIdentifier) override;
     Platform::NotificationCenter& notificationCenter() override { return mCenter; }
 
-    // Adds a running application and posts its will-launch notification; without a pid it gets a
-    // fresh one.
+    // Adds a running application and posts its will-launch notification. Without a pid, a chosen
+    // target application's press cannot bring it forward.
     void launch(const std::string& name, const std::optional<std::string>& bundleIdentifier,
                 std::optional<pid_t> pid = std::nullopt);
     // Removes the earliest launched application of that name and posts its did-terminate notification.
@@ -34,8 +34,6 @@ public:
     std::vector<std::string> launchRequests() const;
     void clearLaunchRequests();
     std::vector<std::vector<pid_t>> activationRequests() const;
-    // The pid the earliest running application of that name has; none when it does not run.
-    std::optional<pid_t> pidOf(const std::string& name) const;
     // Whether launchApplication and activateApplication report the application in front (they do
     // unless told otherwise).
     void setBringsForward(bool bringsForward);
@@ -44,14 +42,13 @@ public:
     void setAppBundlePath(const std::string& bundleIdentifier, const std::string& path);
 
 private:
-    static Platform::PlistDictionary describe(const std::string& name,
-                                              const std::optional<std::string>& bundleId, pid_t pid);
+    static Platform::PlistDictionary
+    describe(const std::string& name, const std::optional<std::string>& bundleId, std::optional<pid_t> pid);
 
     mutable std::mutex mMutex;
     std::vector<Platform::PlistDictionary> mRunning;
     std::vector<std::string> mLaunchRequests;
     std::vector<std::vector<pid_t>> mActivationRequests;
-    pid_t mNextPid = 5000;
     bool mBringsForward = true;
     std::vector<std::string> mOpenedFiles;
     std::vector<std::string> mOpenedURLs;

@@ -33,7 +33,7 @@ protected:
 TEST_F(TargetTest, ArdourUnderAVersionedExecutableGetsItsSixChordsAndGarageBandNothing)
 {
     store({{kTargetKey, "Ardour"}});
-    mWorkspace.launch("ardour-8.12.0", std::nullopt);
+    mWorkspace.launch("ardour-8.12.0", std::nullopt, 4000);
     auto controller = makeAwakeController();
     sendAll(*controller);
     EXPECT_EQ(mKeys.chords(), (Chords{{0, "Home"},
@@ -44,8 +44,7 @@ TEST_F(TargetTest, ArdourUnderAVersionedExecutableGetsItsSixChordsAndGarageBandN
                                       {KeyChord::Shift, "r"}}));
     EXPECT_TRUE(mKeys.events().empty());
     EXPECT_TRUE(mWorkspace.launchRequests().empty()) << "a running target is only brought forward";
-    EXPECT_EQ(mWorkspace.activationRequests(),
-              std::vector<std::vector<pid_t>>(6, {*mWorkspace.pidOf("ardour-8.12.0")}));
+    EXPECT_EQ(mWorkspace.activationRequests(), std::vector<std::vector<pid_t>>(6, {4000}));
 }
 
 // Hydrogen runs as a windowless crash-reporting parent and a child with the windows, both named
@@ -71,7 +70,7 @@ TEST_F(TargetTest, FunctionsWithoutAKeyDoNothing)
     store({{kTargetKey, kOther},
            {kOtherApplicationKey, "looper"},
            {kOtherKeysKey, PlistArray{"", "", "p", "", "ctrl+l"}}});
-    mWorkspace.launch("looper", std::nullopt);
+    mWorkspace.launch("looper", std::nullopt, 4001);
     auto controller = makeAwakeController();
     sendAll(*controller);
     EXPECT_EQ(mKeys.chords(), (Chords{{0, "p"}, {KeyChord::Control, "l"}}));
@@ -88,7 +87,7 @@ TEST_F(TargetTest, NothingWhileTheTargetDoesNotRunThoughGarageBandDoes)
     EXPECT_TRUE(mWorkspace.launchRequests().empty());
     EXPECT_TRUE(mWorkspace.activationRequests().empty());
 
-    mWorkspace.launch("audacity", std::nullopt);
+    mWorkspace.launch("audacity", std::nullopt, 4002);
     sendAll(*controller);
     EXPECT_EQ(mKeys.chords().size(), 6u);
     mWorkspace.terminate("audacity");
@@ -100,7 +99,7 @@ TEST_F(TargetTest, NothingWhileTheTargetDoesNotRunThoughGarageBandDoes)
 TEST_F(TargetTest, NoChordWhileTheTargetCannotBeBroughtForward)
 {
     store({{kTargetKey, "mpv"}});
-    mWorkspace.launch("mpv", std::nullopt);
+    mWorkspace.launch("mpv", std::nullopt, 4003);
     auto controller = makeAwakeController();
     mWorkspace.setBringsForward(false);
     sendAll(*controller);
@@ -147,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TargetTest, PrefsChangedSwitchesTheTarget)
 {
-    mWorkspace.launch("vlc", std::nullopt);
+    mWorkspace.launch("vlc", std::nullopt, 4004);
     auto controller = makeAwakeController();
     store({{kTargetKey, "VLC"}});
     controller->prefsChanged(Notification{});
