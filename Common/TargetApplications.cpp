@@ -13,9 +13,10 @@ namespace TargetApplications {
 
 namespace {
 
-Target profile(std::string name, std::vector<std::string> executables, std::array<const char*, 6> keys)
+Target profile(std::string name, std::vector<std::string> executables, std::array<const char*, 6> keys,
+               std::string caveat = {})
 {
-    Target target{std::move(name), std::move(executables), {}};
+    Target target{std::move(name), std::move(executables), {}, std::move(caveat)};
     for (std::size_t i = 0; i < keys.size(); ++i)
         if (keys[i])
             target.keys[i] = Platform::parseKeyChord(keys[i]);
@@ -31,7 +32,9 @@ const std::vector<Target>& profiles()
         profile("Rosegarden", {"rosegarden"},
                 {"Home", "Prior", "ctrl+Return", "Next", "ctrl+l", "ctrl+space"}),
         profile("Audacity", {"audacity"}, {"Home", "Left", "space", "Right", "l", "r"}),
-        profile("mpv", {"mpv"}, {"Home", "Left", "space", "Right", "L", nullptr}),
+        // Home was bound in mpv 0.40; Debian 12 ships 0.35.1, which logs "No key binding found".
+        profile("mpv", {"mpv"}, {"Home", "Left", "space", "Right", "L", nullptr},
+                "mpv before 0.40 binds nothing to Home: there, Go to start does nothing."),
         profile("VLC", {"vlc"}, {nullptr, "shift+Left", "space", "shift+Right", "l", "shift+r"}),
         profile("Hydrogen", {"hydrogen"}, {"BackSpace", "F9", "space", "F10", nullptr, nullptr}),
         profile("LMMS", {"lmms"}, {"Home", "Left", "space", "Right", nullptr, nullptr}),
@@ -57,10 +60,15 @@ bool executableIsProgram(std::string_view executable, std::string_view program)
     if (!std::equal(program.begin(), program.end(), executable.begin(),
                     [&](char a, char b) { return lower(a) == lower(b); }))
         return false;
-    if (executable.size() == program.size())
+    std::string_view variant = executable.substr(program.size());
+    if (variant.empty())
         return true;
-    const char next = executable[program.size()];
-    return std::isdigit(static_cast<unsigned char>(next)) || next == '-' || next == '_' || next == '.';
+    const auto separator = [](char c) { return c == '-' || c == '_' || c == '.'; };
+    if (separator(variant.front()))
+        variant.remove_prefix(1);
+    // After the version, a further word makes another program: "ardour8-lua", "vlc-cache-gen".
+    return !variant.empty() && std::isdigit(static_cast<unsigned char>(variant.front())) &&
+           variant.find_first_of("-_") == std::string_view::npos;
 }
 
 Keys keysFromStrings(const Platform::PlistValue* stored)

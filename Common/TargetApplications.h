@@ -33,6 +33,7 @@ struct Target {
     std::string name;
     std::vector<std::string> executables;
     Keys keys;
+    std::string caveat; // what a user should know about these keys; empty when nothing
 };
 
 // The applications whose default transport keys are known, in the order the pane lists them.
@@ -40,8 +41,9 @@ const std::vector<Target>& profiles();
 const Target* profileNamed(std::string_view name);
 
 // Whether a process running `executable` is the program installed as `program`: the same name
-// ignoring case, or that name followed by a version or variant that starts with a digit, '-', '_'
-// or '.' ("ardour-8.12.0" and "ardour8" are "ardour"; "ardourtools" is not).
+// ignoring case, or that name followed by a version (a digit, after at most one '-', '_' or '.')
+// with no further word after a '-' or '_' ("ardour-8.12.0", "ardour8" and "mscore4portable" are the
+// program; "ardourtools", "ardour8-lua" and "vlc-cache-gen" are not).
 bool executableIsProgram(std::string_view executable, std::string_view program);
 
 // Six chords from the stored "other keys": an entry that is not a chord (empty, not a string,

@@ -28,8 +28,11 @@ void CBPreferencePane::initLearn()
     syncLearnButton();
 }
 
+// A pane that closes while it waits lets the listener match messages again at once.
 void CBPreferencePane::deallocLearn()
 {
+    if (mLearnRow)
+        cancelLearn();
     mLearnTimer.reset();
     mLearnRow.reset();
     mServices.distributedCenter.removeObserver(this, LearnProtocol::kReply, myBundleID());
@@ -61,10 +64,17 @@ void CBPreferencePane::learn(const void*)
     syncLearnButton();
 }
 
+void CBPreferencePane::cancelLearn()
+{
+    mServices.distributedCenter.postNotificationName(LearnProtocol::kCancel, bundleIdentifierOfListener(),
+                                                     std::nullopt, true);
+}
+
 void CBPreferencePane::checkLearnWait()
 {
     if (mServices.clock() - mLearnAsked < LearnProtocol::kWait)
         return;
+    cancelLearn(); // the listener's own wait may end a little later
     mLearnTimer.reset();
     mLearnRow.reset();
     mLearnStatus->setText(QString::fromUtf8(kLearnNothingHeard));

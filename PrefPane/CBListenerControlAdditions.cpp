@@ -96,14 +96,19 @@ std::optional<std::string> CBPreferencePane::bundleIdentifierOfListener() const
     return listener ? listener->bundleIdentifier() : std::nullopt;
 }
 
+std::vector<pid_t> CBPreferencePane::listenerProcesses()
+{
+    std::vector<pid_t> pids;
+    if (const auto name = nameOfListener())
+        for (const RunningProcess& process : mServices.processes.runningProcesses())
+            if (process.name == *name)
+                pids.push_back(process.pid);
+    return pids;
+}
+
 bool CBPreferencePane::listenerIsRunning()
 {
-    const auto name = nameOfListener();
-    if (!name)
-        return false;
-    const auto processes = mServices.processes.runningProcesses();
-    return std::ranges::any_of(processes,
-                               [&](const RunningProcess& process) { return process.name == *name; });
+    return !listenerProcesses().empty();
 }
 
 void CBPreferencePane::startupListenerControl()
@@ -184,15 +189,21 @@ void CBPreferencePane::stopListener(const void*)
 }
 
 // Blocks the main thread until the listener has gone, at most kRestartWaitLimit; only the status
-// text is redrawn meanwhile.
+// text is redrawn meanwhile. The wait sleeps until the process ends rather than reading the process
+// list over and over.
 void CBPreferencePane::restartListener(const void*)
 {
+    const std::vector<pid_t> listeners = listenerProcesses();
     mRestartingListener = true;
     stopListener(this);
     mListenerStatusText->setText(kListenerRestarting);
     mListenerStatusText->repaint();
     const auto asked = mServices.clock();
-    while (listenerIsRunning() && mServices.clock() - asked < kRestartWaitLimit) {
+    for (const pid_t listener : listeners) {
+        const auto left = kRestartWaitLimit - (mServices.clock() - asked);
+        if (left <= left.zero() ||
+            !mServices.processes.waitForExit(listener, std::chrono::ceil<std::chrono::milliseconds>(left)))
+            break;
     }
     mListenerWasRunning = false;
     startListener(this);

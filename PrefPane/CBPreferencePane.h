@@ -92,6 +92,7 @@ public:
     void deallocLearn();
     void learn(const void* sender);
     void handleLearnReply(const Platform::Notification& notification);
+    void cancelLearn();
     void checkLearnWait();
     // Learn works on a selected row while the listener runs and no learning is pending.
     void syncLearnButton();
@@ -105,6 +106,7 @@ public:
     std::optional<std::string> pathToListener() const;
     std::optional<std::string> nameOfListener() const;
     std::optional<std::string> bundleIdentifierOfListener() const;
+    std::vector<pid_t> listenerProcesses();
     bool listenerIsRunning();
     void startupListenerControl();
     void cleaupListenerControl();

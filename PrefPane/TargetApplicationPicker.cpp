@@ -28,7 +28,7 @@ TargetApplicationPicker::TargetApplicationPicker(PreferenceStore& preferences, W
                                                  QWidget* parent)
     : QWidget(parent), mPreferences(preferences), mWorkspace(workspace), mDomain(std::move(domain)),
       mChanged(std::move(changed)), mTargetPopup(new QComboBox(this)), mOtherApplication(new QComboBox(this)),
-      mOtherLabel(new QLabel(tr("Application:"), this))
+      mOtherLabel(new QLabel(tr("Application:"), this)), mCaveat(new QLabel(this))
 {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -39,6 +39,7 @@ TargetApplicationPicker::TargetApplicationPicker(PreferenceStore& preferences, W
     mTargetPopup->addItem(kOtherTitle, kOther);
     mOtherApplication->setObjectName("mOtherApplication");
     mOtherApplication->setEditable(true);
+    mOtherApplication->setInsertPolicy(QComboBox::NoInsert);
     mOtherApplication->setToolTip(tr("The executable name of a running application"));
     layout->addWidget(new QLabel(tr("Send the keys to:"), this), 0, 0);
     layout->addWidget(mTargetPopup, 0, 1, 1, 2);
@@ -54,8 +55,15 @@ TargetApplicationPicker::TargetApplicationPicker(PreferenceStore& preferences, W
         layout->addWidget(mKeys[i], 1 + int(i / 3), int(i % 3) * 2 + 1);
         connect(mKeys[i], &QLineEdit::editingFinished, this, [this, i] { keyEdited(i); });
     }
+    mCaveat->setObjectName("mTargetCaveat");
+    mCaveat->setWordWrap(true);
+    layout->addWidget(mCaveat, 3, 0, 1, 6);
     connect(mTargetPopup, &QComboBox::currentIndexChanged, this, [this] { targetChosen(); });
-    connect(mOtherApplication, &QComboBox::currentTextChanged, this, [this] { otherApplicationChosen(); });
+    // Stored once a name is complete: picked from the list, or typed and confirmed (Return or leaving
+    // the field). Each store makes the listener reload, and a half-typed name is no application.
+    connect(mOtherApplication, &QComboBox::textActivated, this, [this] { otherApplicationChosen(); });
+    connect(mOtherApplication->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { otherApplicationChosen(); });
     load();
 }
 
@@ -107,6 +115,8 @@ void TargetApplicationPicker::showKeys()
             keys = keysFromStrings(stored ? &*stored : nullptr);
         }
     }
+    mCaveat->setText(profile ? QString::fromStdString(profile->caveat) : QString());
+    mCaveat->setVisible(!mCaveat->text().isEmpty());
     for (std::size_t i = 0; i < mKeys.size(); ++i) {
         mKeys[i]->setReadOnly(!other);
         mKeys[i]->setFrame(other); // a known application's keys read as text, not as fields to edit
@@ -138,8 +148,14 @@ void TargetApplicationPicker::targetChosen()
 
 void TargetApplicationPicker::otherApplicationChosen()
 {
-    if (!mLoading && mOtherApplication->isVisible())
-        store(kOtherApplicationKey, mOtherApplication->currentText().trimmed().toStdString());
+    const auto domain = mDomain();
+    if (mLoading || !mOtherApplication->isVisible() || !domain)
+        return;
+    const std::string name = mOtherApplication->currentText().trimmed().toStdString();
+    const auto stored = mPreferences.CFPreferencesCopyValue(kOtherApplicationKey, *domain);
+    const auto* storedName = stored ? stored->getIf<std::string>() : nullptr;
+    if (storedName ? *storedName != name : !name.empty())
+        store(kOtherApplicationKey, name);
 }
 
 // A text that is no key stays in the field, marked, and is not stored.

@@ -18,7 +18,8 @@ class QLineEdit;
 
 // Chooses the application that receives the keys: GarageBand, a known application (its keys shown,
 // "unmapped" where it has none), or "Other…" (a running application by executable name, and a key
-// per function). Every change is stored in the listener's domain at once, then `changed` runs.
+// per function). Every finished change is stored in the listener's domain at once, then `changed`
+// runs.
 class TargetApplicationPicker : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +46,7 @@ private:
     QComboBox* mTargetPopup;
     QComboBox* mOtherApplication;
     QLabel* mOtherLabel;
+    QLabel* mCaveat;
     std::array<QLineEdit*, 6> mKeys{};
     bool mLoading = false;
 };

@@ -3,7 +3,8 @@
 # Every test: the sources' formatting; the concurrency tests under ThreadSanitizer (the listener's
 # mappings, the update schedule, the JACK backend's process callback, ring buffer and receive thread
 # against jackd -d dummy, notifications posted from other threads on a private session bus); the
-# unit and integration tests under AddressSanitizer and UndefinedBehaviorSanitizer; each fuzz target
+# unit and integration tests under AddressSanitizer and UndefinedBehaviorSanitizer, the Wayland
+# integration and end-to-end tests also with stack-use-after-return detection; each fuzz target
 # for a bounded time (CUEBOLT_FUZZ_SECONDS, default 30); then unit, integration (private
 # dbus-daemon, jackd -d dummy and Xvfb started by the tests themselves), widget and end-to-end tests
 # on the dev build; the Debian package, built and checked (scripts/check-package.sh); last, the ALSA
@@ -24,6 +25,9 @@ bash scripts/build.sh asan
 # Slowed by the sanitizer, the JACK tests meet server xruns: as for the dev tests below, a test that
 # fails is run once more before it counts as failed.
 ctest --preset asan --repeat until-pass:2
+# The Wayland tests (headless sway, the listener's wlroots path) apart, with use-after-return
+# detection: a listener that libwayland calls later must not point into a returned stack frame.
+ctest --preset asan-wayland --repeat until-pass:2
 
 bash scripts/fuzz.sh "${CUEBOLT_FUZZ_SECONDS:-30}"
 

@@ -103,12 +103,12 @@ void CBController::handleApplicationWillLaunchNotification(const Platform::Notif
 {
     if (isGarageBand(notification))
         mGarageBandIsRunning = true;
-    followTargetLaunch(notification, true);
+    followTargetLaunch(notification);
 }
 
 void CBController::handleApplicationDidTerminateNotification(const Platform::Notification& notification)
 {
     if (isGarageBand(notification))
         mGarageBandIsRunning = false;
-    followTargetLaunch(notification, false);
+    followTargetLaunch(notification);
 }

@@ -99,6 +99,7 @@ public:
     void handleVersionRequest(const Platform::Notification& notification);
     // The pane asks for the next message heard (CBControllerLearn.cpp).
     void handleLearnRequest(const Platform::Notification& notification);
+    void handleLearnCancel();
     bool learningFlag() const { return mLearning.load(); }
 
     // The update checker's delegate, and the alert that announces a new version
@@ -129,10 +130,11 @@ private:
     void replaceMappings(MappingList mappings);
     // On the receive thread: true while learning, when the packets are the learner's to take.
     bool learnFrom(const Platform::MIDIPacketList* packetList);
-    // The name of a running process of the target, as the workspace lists it.
-    std::optional<std::string> runningTargetProcess(const TargetApplications::Target& target);
-    void setTargetProcess(std::optional<std::string> process);
-    void followTargetLaunch(const Platform::Notification& notification, bool launched);
+    // The running processes of the target, as the workspace lists them.
+    std::vector<pid_t> runningTargetProcesses(const TargetApplications::Target& target);
+    void setTargetProcesses(std::vector<pid_t> processes);
+    // A process of the target started or ended: the list is read afresh.
+    void followTargetLaunch(const Platform::Notification& notification);
     // False while the target is GarageBand; else posts the target's key for the function, if any.
     bool sendToChosenTarget(std::size_t function);
 
@@ -147,8 +149,8 @@ private:
     std::optional<std::string> mPrefPaneBundleID;
     std::atomic<bool> mGarageBandIsRunning = false;
     TargetPointer mTarget;
-    mutable std::mutex mTargetMutex;           // held only to swap or take the target and its process name
-    std::optional<std::string> mTargetProcess; // the running process of the chosen target
+    mutable std::mutex mTargetMutex;     // held only to swap or take the target and its process name
+    std::vector<pid_t> mTargetProcesses; // the running processes of the chosen target
     std::atomic<bool> mTargetIsRunning = false;
     std::atomic<bool> mAutoUpdateCheck = false;
     std::atomic<bool> mLearning = false;

@@ -33,6 +33,12 @@ void CBController::handleLearnRequest(const Notification& notification)
     NSLog("Learning: waiting " + std::to_string(wait.count()) + " s for a message");
 }
 
+void CBController::handleLearnCancel()
+{
+    if (mLearning.exchange(false))
+        NSLog("Learning: the pane stopped waiting; messages are matched again");
+}
+
 bool CBController::learnFrom(const MIDIPacketList* packetList)
 {
     if (!mLearning.load(std::memory_order_relaxed))

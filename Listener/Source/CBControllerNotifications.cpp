@@ -18,8 +18,8 @@ using namespace ListenerPaneContract;
 
 namespace {
 
-constexpr std::array<const char*, 4> kObservedDistributedNames = {kPrefsChanged, kQuitRequest,
-                                                                  kVersionRequest, LearnProtocol::kRequest};
+constexpr std::array<const char*, 5> kObservedDistributedNames = {
+    kPrefsChanged, kQuitRequest, kVersionRequest, LearnProtocol::kRequest, LearnProtocol::kCancel};
 
 } // namespace
 
@@ -34,6 +34,9 @@ void CBController::registerForNotifications()
         this, [this](const Notification& n) { handleVersionRequest(n); }, kVersionRequest, mListenerBundleID);
     center.addObserver(
         this, [this](const Notification& n) { handleLearnRequest(n); }, LearnProtocol::kRequest,
+        mListenerBundleID);
+    center.addObserver(
+        this, [this](const Notification&) { handleLearnCancel(); }, LearnProtocol::kCancel,
         mListenerBundleID);
 
     auto& workspaceCenter = mServices.workspace.notificationCenter();

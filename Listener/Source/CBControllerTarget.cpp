@@ -50,7 +50,7 @@ void CBController::loadTargetFromPrefs()
         const auto keys = preferences.CFPreferencesCopyValue(kOtherKeysKey, domain);
         if (!executable.empty())
             target = std::make_shared<Target>(
-                Target{executable, {executable}, keysFromStrings(keys ? &*keys : nullptr)});
+                Target{executable, {executable}, keysFromStrings(keys ? &*keys : nullptr), {}});
     }
     if (!target && chosen != kGarageBand)
         NSLog("the stored target application \"" + chosen +
@@ -60,7 +60,7 @@ void CBController::loadTargetFromPrefs()
         std::lock_guard lock(mTargetMutex);
         mTarget = target;
     }
-    setTargetProcess(target ? runningTargetProcess(*target) : std::nullopt);
+    setTargetProcesses(target ? runningTargetProcesses(*target) : std::vector<pid_t>());
 }
 
 CBController::TargetPointer CBController::target() const
@@ -75,32 +75,36 @@ bool CBController::chosenTargetRunningFlag() const
                     : mGarageBandIsRunning.load(std::memory_order_relaxed);
 }
 
-std::optional<std::string> CBController::runningTargetProcess(const Target& target)
+// All of them: an application may run as several processes of one name (Hydrogen's windowless
+// crash-reporting parent and its windowed child), and which one has the window is seen at the press.
+std::vector<pid_t> CBController::runningTargetProcesses(const Target& target)
 {
-    for (const auto& application : mServices.workspace.launchedApplications())
-        if (const auto name = nameOf(application); name && isTarget(target, *name))
-            return name;
-    return std::nullopt;
+    std::vector<pid_t> processes;
+    for (const auto& application : mServices.workspace.launchedApplications()) {
+        const auto name = nameOf(application);
+        const auto* pid = valueFor<std::int64_t>(application, NSApplicationProcessIdentifier);
+        if (name && pid && isTarget(target, *name))
+            processes.push_back(pid_t(*pid));
+    }
+    return processes;
 }
 
-void CBController::followTargetLaunch(const Notification& notification, bool launched)
+void CBController::followTargetLaunch(const Notification& notification)
 {
     const TargetPointer target = this->target();
     const auto name = nameOf(notification.userInfo);
-    if (!target || !name || !isTarget(*target, *name))
-        return;
-    // Another instance may still run when one ends.
-    setTargetProcess(launched ? name : runningTargetProcess(*target));
+    if (target && name && isTarget(*target, *name))
+        setTargetProcesses(runningTargetProcesses(*target));
 }
 
 // Found on the main thread, as launches come and go, so that a key press does not scan the process
 // list on the receive thread.
-void CBController::setTargetProcess(std::optional<std::string> process)
+void CBController::setTargetProcesses(std::vector<pid_t> processes)
 {
-    const bool running = process.has_value();
+    const bool running = !processes.empty();
     {
         std::lock_guard lock(mTargetMutex);
-        mTargetProcess = std::move(process);
+        mTargetProcesses = std::move(processes);
     }
     mTargetIsRunning = running;
 }
@@ -113,14 +117,19 @@ bool CBController::sendToChosenTarget(std::size_t function)
     const auto& chord = target->keys[function];
     if (!chord)
         return true; // the application has no key for this function
-    std::optional<std::string> process;
+    std::vector<pid_t> processes;
     {
         std::lock_guard lock(mTargetMutex);
-        process = mTargetProcess;
+        processes = mTargetProcesses;
     }
     // A key posted before the target holds the focus would be typed into whatever window has it;
     // the workspace has said why in the log.
-    if (process && mServices.workspace.launchApplication(*process))
+    if (processes.empty())
+        return true; // it ended since the press was let through
+    if (mServices.workspace.activateApplication(processes))
         mServices.keyEvents.postKeyChord(*chord);
+    else
+        NSLog(target->name + " could not be brought forward; its key " + describeKeyChord(*chord) +
+              " is not pressed");
     return true;
 }

@@ -32,6 +32,19 @@ bool FakeWorkspace::launchApplication(const std::string& appName)
     return mBringsForward;
 }
 
+bool FakeWorkspace::activateApplication(const std::vector<pid_t>& processIdentifiers)
+{
+    std::lock_guard lock(mMutex);
+    mActivationRequests.push_back(processIdentifiers);
+    return mBringsForward;
+}
+
+std::vector<std::vector<pid_t>> FakeWorkspace::activationRequests() const
+{
+    std::lock_guard lock(mMutex);
+    return mActivationRequests;
+}
+
 void FakeWorkspace::setBringsForward(bool bringsForward)
 {
     std::lock_guard lock(mMutex);

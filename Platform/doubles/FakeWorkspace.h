@@ -17,13 +17,15 @@ class FakeWorkspace : public Platform::Workspace {
 public:
     std::vector<Platform::PlistDictionary> launchedApplications() override;
     bool launchApplication(const std::string& appName) override;
+    bool activateApplication(const std::vector<pid_t>& processIdentifiers) override;
     bool openFile(const std::string& path) override;
     bool openURL(const std::string& url) override;
     std::optional<std::string>
     absolutePathForAppBundleWithIdentifier(const std::string& bundleIdentifier) override;
     Platform::NotificationCenter& notificationCenter() override { return mCenter; }
 
-    // Adds a running application and posts its will-launch notification.
+    // Adds a running application and posts its will-launch notification. Without a pid, a chosen
+    // target application's press cannot bring it forward.
     void launch(const std::string& name, const std::optional<std::string>& bundleIdentifier,
                 std::optional<pid_t> pid = std::nullopt);
     // Removes the earliest launched application of that name and posts its did-terminate notification.
@@ -31,7 +33,9 @@ public:
 
     std::vector<std::string> launchRequests() const;
     void clearLaunchRequests();
-    // Whether launchApplication reports the application in front (it does unless told otherwise).
+    std::vector<std::vector<pid_t>> activationRequests() const;
+    // Whether launchApplication and activateApplication report the application in front (they do
+    // unless told otherwise).
     void setBringsForward(bool bringsForward);
     std::vector<std::string> openedFiles() const;
     std::vector<std::string> openedURLs() const;
@@ -44,6 +48,7 @@ private:
     mutable std::mutex mMutex;
     std::vector<Platform::PlistDictionary> mRunning;
     std::vector<std::string> mLaunchRequests;
+    std::vector<std::vector<pid_t>> mActivationRequests;
     bool mBringsForward = true;
     std::vector<std::string> mOpenedFiles;
     std::vector<std::string> mOpenedURLs;

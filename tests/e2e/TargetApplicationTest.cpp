@@ -43,6 +43,7 @@ struct TargetCase {
     Platform::PlistDictionary stored;
     std::vector<Press> presses;
     const char* layout = nullptr; // switched to after the listener started; none: the server's own
+    std::vector<std::string> standinOptions{};
 };
 
 void PrintTo(const TargetCase& c, std::ostream* os)
@@ -64,8 +65,9 @@ protected:
         const fs::path executable = mFolder.path() / GetParam().executable;
         fs::copy_file(StandinTarget::builtPath(), executable);
         mRig.startTarget(); // GarageBand, which must stay untouched
-        mTarget = std::make_unique<StandinTarget>(executable.native(),
-                                                  std::vector<std::string>{"--title", GetParam().name});
+        std::vector<std::string> options{"--title", GetParam().name};
+        options.insert(options.end(), GetParam().standinOptions.begin(), GetParam().standinOptions.end());
+        mTarget = std::make_unique<StandinTarget>(executable.native(), options);
         mRig.startListener();
         ASSERT_TRUE(mRig.waitForListenerStart()) << testing::PrintToString(mRig.listener()->lines());
         ASSERT_TRUE(mRig.waitForSenderConnection()) << testing::PrintToString(mRig.listener()->lines());
@@ -122,7 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
                                         {kOtherApplicationKey, "looper"},
                                         {kOtherKeysKey, PlistArray{"z", "", "slash", "", "ctrl+y", ""}}},
                         {{0, XK_z, 0}, {2, XK_slash, kShift}, {4, XK_y, kControl}},
-                        "de"}),
+                        "de"},
+                    // Hydrogen: a windowless parent and a child whose mixer is mapped before its main
+                    // window, both processes named "hydrogen"; the keys belong in the main window.
+                    TargetCase{"Hydrogen",
+                               "hydrogen",
+                               PlistDictionary{{kTargetKey, "Hydrogen"}},
+                               {{2, XK_space, 0}, {0, XK_BackSpace, 0}, {3, XK_F10, 0}, {2, XK_space, 0}},
+                               nullptr,
+                               {"--windowless-parent", "--mixer"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -22,6 +23,8 @@ class ProcessList {
 public:
     virtual ~ProcessList() = default;
     virtual std::vector<RunningProcess> runningProcesses() = 0;
+    // Waits until the process has ended, at most `timeout`; true when it has (or had already).
+    virtual bool waitForExit(pid_t pid, std::chrono::milliseconds timeout) = 0;
 };
 
 } // namespace Platform

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace Platform {
@@ -30,6 +31,10 @@ public:
     // holds the keyboard focus on return; false when it could not be brought forward in time, or
     // had to be started now (it takes the focus later, by itself). Safe from any thread.
     virtual bool launchApplication(const std::string& appName) = 0;
+    // Brings a running application to the front: the main window among its processes' windows (an
+    // application may run as several processes). Reads no process list and launches nothing, so it
+    // suits the MIDI receive thread. True when it holds the keyboard focus on return.
+    virtual bool activateApplication(const std::vector<pid_t>& processIdentifiers) = 0;
     virtual bool openFile(const std::string& path) = 0;
     virtual bool openURL(const std::string& url) = 0;
     virtual std::optional<std::string>

@@ -3,9 +3,11 @@
 #include "Platform/Linux/ProcFsProcessList.h"
 
 #include "BundleLayout.h"
+#include "FileDescriptor.h"
 #include "Platform/Bundle.h"
 #include "Platform/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -15,8 +17,10 @@
 #include <filesystem>
 #include <limits.h>
 #include <memory>
+#include <poll.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -180,6 +184,28 @@ std::vector<RunningProcess> ProcFsProcessList::runningProcesses()
             processes.push_back(describe(*pid, *executable));
     }
     return processes;
+}
+
+bool ProcFsProcessList::waitForExit(pid_t pid, std::chrono::milliseconds timeout)
+{
+    const FileDescriptor process(int(::syscall(SYS_pidfd_open, pid, 0)));
+    if (process.get() < 0) {
+        if (errno == ESRCH)
+            return true;
+        NSLog("cannot watch process " + std::to_string(pid) + " for its end: " + std::strerror(errno));
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ended{process.get(), POLLIN, 0};
+        const int ready = ::poll(&ended, 1, int(std::max(left.count(), std::int64_t{0})));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
 }
 
 } // namespace Platform

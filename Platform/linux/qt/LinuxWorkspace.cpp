@@ -97,6 +97,11 @@ bool LinuxWorkspace::launchApplication(const std::string& appName)
     return false; // started, not in front yet
 }
 
+bool LinuxWorkspace::activateApplication(const std::vector<pid_t>& processIdentifiers)
+{
+    return mActivator.activateMainWindowOfProcesses(processIdentifiers);
+}
+
 bool LinuxWorkspace::openFile(const std::string& path)
 {
     const std::filesystem::path file(path);

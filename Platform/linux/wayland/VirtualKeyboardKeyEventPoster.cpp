@@ -56,23 +56,32 @@ void onModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_
 }
 void onRepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
 
-std::optional<std::string> readSeatKeymap(WaylandConnection& connection, wl_seat* seat)
+// The listeners write into a local: the seat and keyboard proxies they listen on are gone when it
+// goes, so a later event (the seat gains a keyboard once ours exists) finds no listener.
+std::optional<std::string> readSeatKeymap(WaylandConnection& connection)
 {
     static const wl_seat_listener seatListener = {onCapabilities, onSeatName};
     static const wl_keyboard_listener keyboardListener = {onKeymap, onEnter,     onLeave,
                                                           onKey,    onModifiers, onRepeatInfo};
+    auto* seat = static_cast<wl_seat*>(connection.bind(wl_seat_interface, 5));
+    if (!seat)
+        return std::nullopt;
     SeatKeymap keymap;
     wl_seat_add_listener(seat, &seatListener, &keymap);
     connection.roundtrip();
-    if (!keymap.hasKeyboard)
-        return std::nullopt;
-    wl_keyboard* keyboard = wl_seat_get_keyboard(seat);
-    wl_keyboard_add_listener(keyboard, &keyboardListener, &keymap);
-    connection.roundtrip();
-    if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
-        wl_keyboard_release(keyboard);
+    if (keymap.hasKeyboard) {
+        wl_keyboard* keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(keyboard, &keyboardListener, &keymap);
+        connection.roundtrip();
+        if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+            wl_keyboard_release(keyboard);
+        else
+            wl_keyboard_destroy(keyboard);
+    }
+    if (wl_seat_get_version(seat) >= WL_SEAT_RELEASE_SINCE_VERSION)
+        wl_seat_release(seat);
     else
-        wl_keyboard_destroy(keyboard);
+        wl_seat_destroy(seat);
     return keymap.text;
 }
 
@@ -131,7 +140,7 @@ bool VirtualKeyboardKeyEventPoster::start()
         mConnection->bind(zwp_virtual_keyboard_manager_v1_interface, 1));
     if (!mContext || !mSeat || !mManager)
         return false;
-    if (const auto seatKeymap = readSeatKeymap(*mConnection, mSeat))
+    if (const auto seatKeymap = readSeatKeymap(*mConnection))
         mKeymap.reset(xkb_keymap_new_from_string(mContext.get(), seatKeymap->c_str(),
                                                  XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
     if (!mKeymap)

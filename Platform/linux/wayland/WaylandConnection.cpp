@@ -79,6 +79,22 @@ bool WaylandConnection::dispatchArrived()
     return !broken();
 }
 
+bool WaylandConnection::dispatchWithin(std::chrono::milliseconds timeout, std::unique_lock<std::mutex>& lock)
+{
+    while (wl_display_prepare_read(mDisplay) != 0)
+        wl_display_dispatch_pending(mDisplay);
+    flush();
+    lock.unlock();
+    pollfd readable{fileDescriptor(), POLLIN, 0};
+    if (poll(&readable, 1, int(std::max(timeout.count(), std::int64_t{0}))) > 0)
+        wl_display_read_events(mDisplay);
+    else
+        wl_display_cancel_read(mDisplay);
+    lock.lock();
+    wl_display_dispatch_pending(mDisplay);
+    return !broken();
+}
+
 void WaylandConnection::dispatchQueued()
 {
     wl_display_dispatch_pending(mDisplay);

@@ -2,10 +2,12 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 struct wl_display;
@@ -38,6 +40,11 @@ public:
     bool dispatchArrived();
     // Calls the listeners of events read earlier and not dispatched yet.
     void dispatchQueued();
+    // Waits at most `timeout` for events, reads them and calls the listeners; false once the
+    // connection is broken. `lock` (held on entry and on return) is released while it waits, so
+    // another thread may read and dispatch meanwhile: libwayland lets several threads prepare to
+    // read, and whichever reads last takes the events in for all.
+    bool dispatchWithin(std::chrono::milliseconds timeout, std::unique_lock<std::mutex>& lock);
     bool broken() const;
 
 private:

@@ -148,7 +148,6 @@ bool WlrForeignToplevelActivator::processPendingEvents()
     if (!usable())
         return false;
     mConnection->dispatchArrived();
-    mStateChanged.notify_all();
     return usable();
 }
 
@@ -166,7 +165,6 @@ bool WlrForeignToplevelActivator::usable()
         NSLog("lost the connection to the Wayland compositor; windows are activated through X11 from now on");
         zwlr_foreign_toplevel_manager_v1_destroy(mManager);
         mManager = nullptr;
-        mStateChanged.notify_all();
         return false;
     }
     return true;
@@ -186,17 +184,28 @@ void WlrForeignToplevelActivator::forgetClosedToplevels()
 
 bool WlrForeignToplevelActivator::activateWindowOfProcess(pid_t pid)
 {
+    return activateMainWindowOfProcesses({pid});
+}
+
+bool WlrForeignToplevelActivator::activateMainWindowOfProcesses(const std::vector<pid_t>& pids)
+{
     std::unique_lock lock(mMutex);
     mActivatedNative = false;
     // The main thread reads the events as they come, but it may be busy: one non-blocking read.
     if (usable())
         mConnection->dispatchArrived();
     forgetClosedToplevels();
-    const Names names = namesOf(pid);
-    Toplevel* toplevel = usable() ? find(names) : nullptr;
+    Names names;
+    Toplevel* toplevel = nullptr;
+    pid_t pid = 0;
+    for (auto candidate = pids.begin(); !toplevel && candidate != pids.end() && usable(); ++candidate) {
+        pid = *candidate;
+        names = namesOf(pid);
+        toplevel = find(names);
+    }
     if (!toplevel) {
         lock.unlock();
-        return mFallback.activateWindowOfProcess(pid);
+        return mFallback.activateMainWindowOfProcesses(pids);
     }
     if (!toplevel->activated) {
         zwlr_foreign_toplevel_handle_v1_activate(toplevel->handle, mSeat);
@@ -251,20 +260,24 @@ Toplevel* WlrForeignToplevelActivator::find(const Names& names)
     return byAppId ? byAppId : byTitle;
 }
 
-// The state events come in through processPendingEvents, on the thread that reads the socket.
+// This thread reads the compositor's answer itself: the main thread, which reads the socket as
+// well, may be busy. Either thread's read dispatches the events under the mutex.
 bool WlrForeignToplevelActivator::waitForActivation(std::unique_lock<std::mutex>& lock,
                                                     const Toplevel* toplevel)
 {
     const auto deadline = std::chrono::steady_clock::now() + mFocusTimeout;
     ++mWaiting;
-    const bool activated = mStateChanged.wait_until(lock, deadline, [&] {
-        if (!mManager)
-            return true;
-        mConnection->dispatchQueued();
-        return toplevel->closed || toplevel->activated;
-    }) && mManager && !toplevel->closed;
+    for (;;) {
+        if (!usable() || toplevel->closed || toplevel->activated)
+            break;
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left <= left.zero())
+            break;
+        mConnection->dispatchWithin(left, lock);
+    }
     --mWaiting;
-    return activated;
+    return mManager && !toplevel->closed && toplevel->activated;
 }
 
 void WlrForeignToplevelActivator::logActivationTimeout(const Toplevel& toplevel, pid_t pid) const

@@ -33,6 +33,15 @@ std::string hex(std::uint32_t window)
     return text;
 }
 
+// "process 12" or "processes 12, 13".
+std::string describeProcesses(const std::vector<pid_t>& pids)
+{
+    std::string text = pids.size() == 1 ? "process" : "processes";
+    for (std::size_t i = 0; i < pids.size(); ++i)
+        text += (i == 0 ? " " : ", ") + std::to_string(pids[i]);
+    return text;
+}
+
 // "window 0x1a00003 "Title"", for a person reading the log.
 std::string describeWindow(xcb_connection_t* connection, const X11Atoms& atoms, std::uint32_t window)
 {
@@ -106,16 +115,24 @@ bool X11WindowActivator::processPendingEvents()
 
 bool X11WindowActivator::activateWindowOfProcess(pid_t pid)
 {
+    return activateMainWindowOfProcesses({pid});
+}
+
+bool X11WindowActivator::activateMainWindowOfProcesses(const std::vector<pid_t>& pids)
+{
     std::unique_lock lock(mMutex);
     if (!usable())
         return false;
     // The main thread reads the events as they come, but it may be busy: a focus change that
     // waits unread would send the key to the window that took the focus. One non-blocking read.
     handleArrivedEvents();
-    if ((!mTarget || mTarget->pid != pid) && !watchWindowOfProcess(pid)) {
-        NSLog("process " + std::to_string(pid) + " has no visible top-level window to activate");
+    const bool watched = mTarget && std::find(pids.begin(), pids.end(), mTarget->pid) != pids.end();
+    if (!watched && !watchMainWindowOfProcesses(pids)) {
+        NSLog(describeProcesses(pids) + (pids.size() == 1 ? " has" : " have") +
+              " no visible top-level window to activate");
         return false;
     }
+    const pid_t pid = mTarget->pid;
     if (mTarget->focused)
         return true;
     requestActivation(*mTarget);
@@ -213,13 +230,15 @@ bool X11WindowActivator::windowManagerActivates()
 
 // Selects the window's events first, then reads its state: whatever happens to it afterwards is
 // reported, and what happened before is in the state.
-bool X11WindowActivator::watchWindowOfProcess(pid_t pid)
+bool X11WindowActivator::watchMainWindowOfProcesses(const std::vector<pid_t>& pids)
 {
     forgetTarget();
     xcb_connection_t* connection = mConnection.get();
-    const auto window = findWindowOfProcess(connection, mRoot, *mAtoms, pid);
-    if (!window)
+    const auto found = findMainWindowOfProcesses(connection, mRoot, *mAtoms, pids);
+    if (!found)
         return false;
+    const auto window = std::optional(found->window);
+    const pid_t pid = found->pid;
     const auto select =
         xcb_change_window_attributes_checked(connection, *window, XCB_CW_EVENT_MASK, &kTargetEvents);
     const auto attributes = takeReply(xcb_get_window_attributes_reply, connection,

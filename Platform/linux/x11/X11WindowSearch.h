@@ -40,6 +40,8 @@ struct X11Atoms {
     xcb_atom_t wmState = XCB_ATOM_NONE;
     xcb_atom_t netWmName = XCB_ATOM_NONE;
     xcb_atom_t utf8String = XCB_ATOM_NONE;
+    xcb_atom_t netWmWindowType = XCB_ATOM_NONE;
+    xcb_atom_t netWmWindowTypeNormal = XCB_ATOM_NONE;
 
     static X11Atoms intern(xcb_connection_t* connection);
 };
@@ -51,9 +53,20 @@ std::optional<std::vector<std::uint32_t>> readProperty32(xcb_connection_t* conne
 // The window's title (_NET_WM_NAME, else WM_NAME); empty when it has none.
 std::string windowName(xcb_connection_t* connection, const X11Atoms& atoms, xcb_window_t window);
 
-// The process's managed top-level window: from the window manager's client list when there is one,
-// otherwise the viewable top-level windows and the client windows inside frames. Requests are
-// pipelined, so the cost is a few round trips whatever the number of windows.
+struct ProcessWindow {
+    xcb_window_t window;
+    pid_t pid;
+};
+
+// The application's main window among the managed top-level windows of its processes (one
+// application may run as several, only one of them with windows): from the window manager's client
+// list when there is one, otherwise the viewable top-level windows and the client windows inside
+// frames. The main window is a normal window that belongs to no other (no dialog, tool window or
+// splash), the largest of them (Hydrogen's main window rather than its mixer), the earliest mapped
+// among equals. Requests are pipelined, so the cost is a few round trips whatever the number of
+// windows.
+std::optional<ProcessWindow> findMainWindowOfProcesses(xcb_connection_t* connection, xcb_window_t root,
+                                                       const X11Atoms& atoms, const std::vector<pid_t>& pids);
 std::optional<xcb_window_t> findWindowOfProcess(xcb_connection_t* connection, xcb_window_t root,
                                                 const X11Atoms& atoms, pid_t pid);
 

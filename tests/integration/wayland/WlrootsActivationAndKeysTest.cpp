@@ -44,7 +44,10 @@ constexpr Platform::CGKeyCode kVirtualKeyRightArrow = 124;
 // virtual keyboard takes xkbcommon's default keymap: XKB_DEFAULT_LAYOUT sets the session's layout.
 class WlrootsSession {
 public:
-    explicit WlrootsSession(std::optional<std::string> layout = {})
+    // Without the pump, no other thread reads the activator's connection: a busy main thread.
+    enum class MainThread { Pumps, Busy };
+
+    explicit WlrootsSession(std::optional<std::string> layout = {}, MainThread mainThread = MainThread::Pumps)
         : layoutVariable("XKB_DEFAULT_LAYOUT", layout)
     {
         for (const auto& [name, value] : sway.clientEnvironment())
@@ -53,7 +56,7 @@ public:
         x11Pump = std::make_unique<X11Test::EventPump>(*x11Activator);
         activator = Platform::WlrForeignToplevelActivator::connect(
             *x11Activator, Platform::X11WindowActivator::kFocusTimeout);
-        if (activator)
+        if (activator && mainThread == MainThread::Pumps)
             pump = std::make_unique<X11Test::EventPump>(*activator);
         virtualKeyboard = Platform::VirtualKeyboardKeyEventPoster::connect();
         xtest = std::make_unique<Platform::XTestKeyEventPoster>();
@@ -117,6 +120,23 @@ TEST(WlrootsActivation, XWaylandWindowTakesTheFocusFromAnotherWindowEveryTime)
     EXPECT_FALSE(session.activator->activatedNativeWindow());
     if (const char* folder = std::getenv("CUEBOLT_SCREENSHOT_DIR")) {
         EXPECT_TRUE(session.sway.screenshot(std::string(folder) + "/sway-target-in-front.png"));
+    }
+}
+
+// The compositor's answer is read by the activating thread itself.
+TEST(WlrootsActivation, ActivationNeedsNoFreeMainThread)
+{
+    WlrootsSession session({}, WlrootsSession::MainThread::Busy);
+    ASSERT_NE(session.activator, nullptr);
+    StandinTarget target;
+    X11Screen screen;
+    const EditorWindow other(screen, "Other");
+    const auto targetWindow = screen.viewableWindowTitled("GarageBand");
+    ASSERT_TRUE(targetWindow);
+    for (int press = 0; press < 3; ++press) {
+        ASSERT_TRUE(session.focusOther(screen, other.window()));
+        EXPECT_TRUE(session.activator->activateWindowOfProcess(target.pid())) << "press " << press;
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return screen.holdsInputFocus(*targetWindow); }));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <poll.h>
@@ -56,6 +57,28 @@ TEST_F(X11WindowActivatorTest, ProcessWithoutWindowIsNotActivated)
     EXPECT_FALSE(mActivator.activateWindowOfProcess(getpid()));
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(mConnection.focusedPid(), mSecond.pid());
+}
+
+// Hydrogen runs as a windowless parent and a child whose mixer is mapped before its main window.
+TEST_F(X11WindowActivatorTest, AnApplicationOfSeveralProcessesHasItsMainWindowActivated)
+{
+    StandinTarget application{StandinTarget::builtPath(),
+                              {"--title", "Hydrogen", "--windowless-parent", "--mixer"}};
+    const pid_t parent = application.pid();
+    pid_t child = 0;
+    std::ifstream("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children") >>
+        child;
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(mActivator.activateWindowOfProcess(mSecond.pid()));
+    ASSERT_TRUE(focusMovesTo(mSecond.pid()));
+
+    EXPECT_TRUE(mActivator.activateMainWindowOfProcesses({parent, child}));
+    ASSERT_TRUE(focusMovesTo(child));
+    auto* geometry = xcb_get_geometry_reply(
+        mConnection.get(), xcb_get_geometry(mConnection.get(), mConnection.focusWindow()), nullptr);
+    ASSERT_NE(geometry, nullptr);
+    EXPECT_EQ(geometry->width, 320) << "the mixer (160 wide) took the focus";
+    std::free(geometry);
 }
 
 TEST_F(X11WindowActivatorTest, TakesTheFocusBackAfterSomeoneElseTookIt)

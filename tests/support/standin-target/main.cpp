@@ -7,6 +7,10 @@
 //   --title NAME   names the window NAME instead (another application, say)
 //   --no-input     a window that never accepts the keyboard focus (WM_HINTS input false) and does
 //                  not take it at start: the window manager cannot give it the focus
+//   --windowless-parent  runs as two processes of one name, as Hydrogen does: a parent without
+//                  windows (its crash reporter) that waits for the child with the window
+//   --mixer        maps a smaller second window, "Mixer", before the main one (Hydrogen's order);
+//                  keys that reach it are not reported
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -19,6 +23,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/signalfd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +38,8 @@ long long monotonicMicroseconds()
 struct Options {
     const char* title = "GarageBand";
     bool acceptsFocus = true;
+    bool windowlessParent = false;
+    bool mixer = false;
 };
 
 Options parse(int argc, char** argv)
@@ -43,16 +50,21 @@ Options parse(int argc, char** argv)
             options.title = argv[++i];
         else if (std::strcmp(argv[i], "--no-input") == 0)
             options.acceptsFocus = false;
+        else if (std::strcmp(argv[i], "--windowless-parent") == 0)
+            options.windowlessParent = true;
+        else if (std::strcmp(argv[i], "--mixer") == 0)
+            options.mixer = true;
     }
     return options;
 }
 
-Window createWindow(Display* display, const Options& options)
+Window createWindow(Display* display, const Options& options, const char* title, unsigned width,
+                    unsigned height, long events)
 {
     const int screen = DefaultScreen(display);
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 320, 200, 0,
+    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width, height, 0,
                                               BlackPixel(display, screen), WhitePixel(display, screen));
-    std::string name = options.title;
+    std::string name = title;
     XStoreName(display, window, name.c_str());
     XClassHint classHint{name.data(), name.data()};
     XSetClassHint(display, window, &classHint);
@@ -63,9 +75,26 @@ Window createWindow(Display* display, const Options& options)
     const unsigned long pid = static_cast<unsigned long>(getpid());
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
-    XSelectInput(display, window, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+    XSelectInput(display, window, events);
     XMapWindow(display, window);
     return window;
+}
+
+// The parent of --windowless-parent: no window; it ends the child when it is told to end, and ends
+// with it.
+int runWindowlessParent(pid_t child, int signals)
+{
+    pollfd fds[] = {{signals, POLLIN, 0}};
+    for (;;) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return 0;
+        if (poll(fds, 1, 100) > 0) {
+            kill(child, SIGTERM);
+            waitpid(child, &status, 0);
+            return 0;
+        }
+    }
 }
 
 void report(XKeyEvent& event, long long receivedUs)
@@ -93,6 +122,8 @@ bool handleEvents(Display* display, Window window, const Options& options)
             report(event.xkey, receivedUs);
             break;
         case MapNotify:
+            if (event.xmap.window != window)
+                break;
             if (options.acceptsFocus)
                 XSetInputFocus(display, window, RevertToParent, CurrentTime);
             XSync(display, False);
@@ -121,13 +152,21 @@ int main(int argc, char** argv)
     sigaddset(&terminate, SIGINT);
     sigprocmask(SIG_BLOCK, &terminate, nullptr);
     const int signals = signalfd(-1, &terminate, SFD_CLOEXEC);
+    if (options.windowlessParent) {
+        const pid_t child = fork();
+        if (child > 0)
+            return runWindowlessParent(child, signals);
+    }
 
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "standin-target: cannot open the X display '%s'\n", XDisplayName(nullptr));
         return 1;
     }
-    const Window window = createWindow(display, options);
+    if (options.mixer)
+        createWindow(display, options, "Mixer", 160, 100, 0);
+    const Window window = createWindow(display, options, options.title, 320, 200,
+                                       KeyPressMask | KeyReleaseMask | StructureNotifyMask);
     XFlush(display);
 
     // handleEvents ends on an XPending that found nothing, having flushed and read the connection:

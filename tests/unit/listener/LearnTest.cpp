@@ -65,6 +65,21 @@ INSTANTIATE_TEST_SUITE_P(
                               {{0xF0, 0x7D, 0x03, 0xF7}},
                               PlistData{0xF0, 0x7D, 0x03, 0xF7}},
                     LearnCase{"OnlyRealTimeBytesLearnNothing", {{0xF8}, {0xFF}}, std::nullopt},
+                    LearnCase{"ProgramChange", {{0xC3, 0x05}}, PlistData{0xC3, 0x05, 0xF7}},
+                    LearnCase{"SongSelect", {{0xF3, 0x02}}, PlistData{0xF3, 0x02, 0xF7}},
+                    // What a running transport, a released button or a moved wheel sends.
+                    LearnCase{"WhatNoButtonPressSendsIsSkipped",
+                              {{0xF1, 0x21},
+                               {0xF2, 0x10, 0x00},
+                               {0x80, 0x3C, 0x40},
+                               {0x90, 0x3C, 0x00},
+                               {0xA0, 0x3C, 0x20},
+                               {0xD0, 0x20},
+                               {0xE0, 0x00, 0x40},
+                               {0xF6},
+                               {0xF7},
+                               {0x91, 0x3C, 0x64}},
+                              PlistData{0x91, 0x3C, 0x64, 0xF7}},
                     LearnCase{"ARunningStatusFragmentLearnsNothing", {{0x29, 0x7F}}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -81,6 +96,17 @@ TEST_F(LearnTest, AnEndedWaitLearnsNothingAndDispatchGoesOn)
 {
     auto controller = makeAwakeController();
     requestLearning(0);
+    hear({{0xF0, 0x7D, 0x03, 0xF7}});
+    EXPECT_TRUE(replies().empty());
+    EXPECT_EQ(mKeys.events().size(), 2u);
+    EXPECT_FALSE(controller->learningFlag());
+}
+
+TEST_F(LearnTest, ACancelledWaitLearnsNothingAndDispatchGoesOn)
+{
+    auto controller = makeAwakeController();
+    requestLearning();
+    mDistributed.postNotificationName(LearnProtocol::kCancel, kListenerID, std::nullopt, true);
     hear({{0xF0, 0x7D, 0x03, 0xF7}});
     EXPECT_TRUE(replies().empty());
     EXPECT_EQ(mKeys.events().size(), 2u);

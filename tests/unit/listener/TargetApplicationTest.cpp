@@ -33,7 +33,7 @@ protected:
 TEST_F(TargetTest, ArdourUnderAVersionedExecutableGetsItsSixChordsAndGarageBandNothing)
 {
     store({{kTargetKey, "Ardour"}});
-    mWorkspace.launch("ardour-8.12.0", std::nullopt);
+    mWorkspace.launch("ardour-8.12.0", std::nullopt, 4000);
     auto controller = makeAwakeController();
     sendAll(*controller);
     EXPECT_EQ(mKeys.chords(), (Chords{{0, "Home"},
@@ -43,7 +43,26 @@ TEST_F(TargetTest, ArdourUnderAVersionedExecutableGetsItsSixChordsAndGarageBandN
                                       {0, "l"},
                                       {KeyChord::Shift, "r"}}));
     EXPECT_TRUE(mKeys.events().empty());
-    EXPECT_EQ(mWorkspace.launchRequests(), std::vector<std::string>(6, "ardour-8.12.0"));
+    EXPECT_TRUE(mWorkspace.launchRequests().empty()) << "a running target is only brought forward";
+    EXPECT_EQ(mWorkspace.activationRequests(), std::vector<std::vector<pid_t>>(6, {4000}));
+}
+
+// Hydrogen runs as a windowless crash-reporting parent and a child with the windows, both named
+// "hydrogen"; a helper program is not the application.
+TEST_F(TargetTest, EveryProcessOfTheApplicationIsACandidateForItsWindow)
+{
+    store({{kTargetKey, "Hydrogen"}});
+    mWorkspace.launch("hydrogen", std::nullopt, 4100);
+    mWorkspace.launch("hydrogen-helper", std::nullopt, 4101);
+    auto controller = makeAwakeController();
+    mWorkspace.launch("hydrogen", std::nullopt, 4102);
+    mMIDI.inject(*mMIDI.connectedSources().begin(), MIDIPacketList::withPackets({{0xF0, 0x7D, 0x03, 0xF7}}));
+    EXPECT_EQ(mWorkspace.activationRequests(), (std::vector<std::vector<pid_t>>{{4100, 4102}}));
+    EXPECT_EQ(mKeys.chords(), (Chords{{0, "space"}}));
+
+    mWorkspace.terminate("hydrogen");
+    mMIDI.inject(*mMIDI.connectedSources().begin(), MIDIPacketList::withPackets({{0xF0, 0x7D, 0x03, 0xF7}}));
+    EXPECT_EQ(mWorkspace.activationRequests().back(), (std::vector<pid_t>{4102}));
 }
 
 TEST_F(TargetTest, FunctionsWithoutAKeyDoNothing)
@@ -51,11 +70,11 @@ TEST_F(TargetTest, FunctionsWithoutAKeyDoNothing)
     store({{kTargetKey, kOther},
            {kOtherApplicationKey, "looper"},
            {kOtherKeysKey, PlistArray{"", "", "p", "", "ctrl+l"}}});
-    mWorkspace.launch("looper", std::nullopt);
+    mWorkspace.launch("looper", std::nullopt, 4001);
     auto controller = makeAwakeController();
     sendAll(*controller);
     EXPECT_EQ(mKeys.chords(), (Chords{{0, "p"}, {KeyChord::Control, "l"}}));
-    EXPECT_EQ(mWorkspace.launchRequests(), std::vector<std::string>(2, "looper"));
+    EXPECT_EQ(mWorkspace.activationRequests().size(), 2u);
 }
 
 TEST_F(TargetTest, NothingWhileTheTargetDoesNotRunThoughGarageBandDoes)
@@ -66,8 +85,9 @@ TEST_F(TargetTest, NothingWhileTheTargetDoesNotRunThoughGarageBandDoes)
     EXPECT_TRUE(mKeys.chords().empty());
     EXPECT_TRUE(mKeys.events().empty());
     EXPECT_TRUE(mWorkspace.launchRequests().empty());
+    EXPECT_TRUE(mWorkspace.activationRequests().empty());
 
-    mWorkspace.launch("audacity", std::nullopt);
+    mWorkspace.launch("audacity", std::nullopt, 4002);
     sendAll(*controller);
     EXPECT_EQ(mKeys.chords().size(), 6u);
     mWorkspace.terminate("audacity");
@@ -79,11 +99,13 @@ TEST_F(TargetTest, NothingWhileTheTargetDoesNotRunThoughGarageBandDoes)
 TEST_F(TargetTest, NoChordWhileTheTargetCannotBeBroughtForward)
 {
     store({{kTargetKey, "mpv"}});
-    mWorkspace.launch("mpv", std::nullopt);
+    mWorkspace.launch("mpv", std::nullopt, 4003);
     auto controller = makeAwakeController();
     mWorkspace.setBringsForward(false);
     sendAll(*controller);
     EXPECT_TRUE(mKeys.chords().empty());
+    EXPECT_TRUE(mWorkspace.launchRequests().empty());
+    EXPECT_TRUE(mLog.contains("mpv could not be brought forward; its key space is not pressed"));
 }
 
 struct FallbackCase {
@@ -124,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TargetTest, PrefsChangedSwitchesTheTarget)
 {
-    mWorkspace.launch("vlc", std::nullopt);
+    mWorkspace.launch("vlc", std::nullopt, 4004);
     auto controller = makeAwakeController();
     store({{kTargetKey, "VLC"}});
     controller->prefsChanged(Notification{});
@@ -152,6 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ProgramCase{"ardour8", "ardour", true}, ProgramCase{"Ardour_8", "ardour", true},
                     ProgramCase{"mscore4portable", "mscore", true},
                     ProgramCase{"ardourtools", "ardour", false}, ProgramCase{"ardou", "ardour", false},
+                    ProgramCase{"ardour8-lua", "ardour", false},
+                    ProgramCase{"ardour-8.12-lua", "ardour", false},
+                    ProgramCase{"vlc-cache-gen", "vlc", false}, ProgramCase{"ardour-", "ardour", false},
                     ProgramCase{"xardour", "ardour", false}, ProgramCase{"anything", "", false}));
 
 struct ChordCase {

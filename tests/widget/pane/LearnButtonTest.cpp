@@ -86,9 +86,27 @@ TEST_F(LearnButtonTest, NoReplyWithinTheWaitStoresNothingAndSaysSo)
     button("mLearnButton")->click();
     ASSERT_TRUE(TestSupport::waitUntilWithEvents(
         [&] { return learnStatus() == CBPreferencePane::kLearnNothingHeard; }));
+    const auto cancels = posted(LearnProtocol::kCancel);
+    ASSERT_EQ(cancels.size(), 1u); // the listener matches messages again at once
+    EXPECT_EQ(cancels[0].object, kListenerID);
     reply(kControlChange); // too late: the pane no longer asks
     EXPECT_EQ(storedSysex(0), before);
     EXPECT_TRUE(learnEnabled());
+}
+
+TEST_F(LearnButtonTest, ClosingThePaneWhileItWaitsCancelsTheWait)
+{
+    mFakeProcesses.add("CueboltListener");
+    for (const bool waiting : {false, true}) {
+        SCOPED_TRACE(waiting ? "waiting" : "not waiting");
+        openPane();
+        selectRow(0);
+        if (waiting)
+            button("mLearnButton")->click();
+        const auto before = posted(LearnProtocol::kCancel).size();
+        mPane.reset();
+        EXPECT_EQ(posted(LearnProtocol::kCancel).size(), before + (waiting ? 1 : 0));
+    }
 }
 
 TEST_F(LearnButtonTest, AReplyNobodyAskedForChangesNothing)

@@ -112,10 +112,10 @@ TEST_F(ListenerControlTest, StopPostsOneQuitRequestAndWaitsForTheCheck)
 
 TEST_F(ListenerControlTest, RestartOfAListenerThatIgnoresQuitRequestsGivesUpAfterTenSeconds)
 {
-    mFakeProcesses.add("CueboltListener");
+    const pid_t listener = mFakeProcesses.add("CueboltListener");
     openPane();
     mLaunch.onLaunch = [this](const Doubles::LaunchRequest&) {
-        EXPECT_GE(mClock.elapsed(), std::chrono::seconds(10));
+        EXPECT_EQ(mFakeProcesses.waits().size(), 1u);
         EXPECT_EQ(statusText(), QStringLiteral("Listener is restarting."));
     };
 
@@ -124,7 +124,11 @@ TEST_F(ListenerControlTest, RestartOfAListenerThatIgnoresQuitRequestsGivesUpAfte
     EXPECT_EQ(posted(kQuitRequest).size(), 1u);
     ASSERT_EQ(mLaunch.requests().size(), 1u);
     EXPECT_EQ(mLaunch.requests()[0].flags, kListenerLaunchFlags);
-    EXPECT_LT(mClock.elapsed(), std::chrono::seconds(13));
+    // One wait on the process, as long as the ten seconds leave after the clock's own step.
+    ASSERT_EQ(mFakeProcesses.waits().size(), 1u);
+    EXPECT_EQ(mFakeProcesses.waits()[0].pid, listener);
+    EXPECT_GT(mFakeProcesses.waits()[0].timeout, std::chrono::seconds(8));
+    EXPECT_LE(mFakeProcesses.waits()[0].timeout, std::chrono::seconds(10));
     EXPECT_EQ(controls(), kRestarting);
 
     // The listener runs (still or again): the next check shows it.
@@ -143,7 +147,7 @@ TEST_F(ListenerControlTest, RestartWaitsOnlyUntilTheListenerHasGone)
     mPane->restartListener(this);
 
     ASSERT_EQ(mLaunch.requests().size(), 1u);
-    EXPECT_LE(mClock.elapsed(), std::chrono::seconds(1));
+    EXPECT_EQ(mFakeProcesses.waits().size(), 1u);
     EXPECT_EQ(controls(), kRestarting);
 }
 

@@ -8,6 +8,7 @@
 #include "QtWaitUntil.h"
 
 #include <csignal>
+#include <thread>
 
 using namespace Platform;
 
@@ -21,6 +22,7 @@ public:
 
     std::vector<RunningProcess> runningProcesses() override
     {
+        ++mReads;
         auto processes = mProcesses.runningProcesses();
         std::erase_if(processes, [&](const RunningProcess& process) {
             return !process.bundlePath ||
@@ -28,10 +30,16 @@ public:
         });
         return processes;
     }
+    bool waitForExit(pid_t pid, std::chrono::milliseconds timeout) override
+    {
+        return mProcesses.waitForExit(pid, timeout);
+    }
+    int reads() const { return mReads; }
 
 private:
     ProcFsProcessList mProcesses;
     fs::path mFolder;
+    int mReads = 0;
 };
 
 // The listener control against the real process list: the listener bundle's executable is a copy
@@ -44,10 +52,24 @@ protected:
         const fs::path macOS = mListenerBundle / "Contents" / "MacOS";
         fs::create_directories(macOS);
         fs::copy_file("/bin/sleep", macOS / "CueboltListener");
-        // The listener quits when asked, as the real one does.
+        // The listener quits when asked, as the real one does; a slow one a moment later.
         mCenter.addObserver(
-            this, [this](const Notification&) { mListener.reset(); }, "Cuebolt listener quit request",
-            kListenerID);
+            this,
+            [this](const Notification&) {
+                if (mQuitDelay == mQuitDelay.zero())
+                    mListener.reset();
+                else
+                    mSlowQuit = std::thread([this, pid = mListener->pid()] {
+                        std::this_thread::sleep_for(mQuitDelay); // the listener's own work before it quits
+                        ::kill(pid, SIGTERM);
+                    });
+            },
+            "Cuebolt listener quit request", kListenerID);
+    }
+    ~ListenerProcessTest() override
+    {
+        if (mSlowQuit.joinable())
+            mSlowQuit.join();
     }
 
     void startListenerProcess()
@@ -63,6 +85,8 @@ protected:
 
     ProcessesInFolder mRealProcesses{mTemp.path()};
     std::unique_ptr<TestSupport::ChildProcess> mListener;
+    std::chrono::milliseconds mQuitDelay{0};
+    std::thread mSlowQuit;
 };
 
 TEST_F(ListenerProcessTest, TimerCheckFollowsTheListenerProcess)
@@ -99,6 +123,21 @@ TEST_F(ListenerProcessTest, RestartWaitsForTheRealProcessToEnd)
     EXPECT_FALSE(mListener);
     ASSERT_EQ(mLaunch.requests().size(), 1u);
     EXPECT_LT(mClock.elapsed(), std::chrono::seconds(10));
+}
+
+// The wait sleeps until the process ends: it does not read the process list over and over.
+TEST_F(ListenerProcessTest, RestartSleepsUntilASlowListenerEnds)
+{
+    mQuitDelay = std::chrono::milliseconds(300);
+    startListenerProcess();
+    openPane();
+    const int readsBefore = mRealProcesses.reads();
+
+    mPane->restartListener(this);
+
+    EXPECT_FALSE(mListener->running());
+    ASSERT_EQ(mLaunch.requests().size(), 1u);
+    EXPECT_LE(mRealProcesses.reads() - readsBefore, 3);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "TargetApplications.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -74,6 +75,20 @@ TEST_F(TargetPickerTest, AKnownApplicationIsStoredAndShowsItsKeysUnmappedWhereIt
     EXPECT_TRUE(key(1)->isReadOnly());
 }
 
+// mpv binds Home only since 0.40; older versions ignore go-to-start.
+TEST_F(TargetPickerTest, AKnownApplicationsCaveatIsShownWithItsKeys)
+{
+    openPane();
+    QLabel* caveat = widget<QLabel>("mTargetCaveat");
+    ASSERT_NE(caveat, nullptr);
+    choose("mpv");
+    EXPECT_EQ(key(0)->text(), "Home");
+    EXPECT_TRUE(caveat->isVisible());
+    EXPECT_TRUE(caveat->text().contains("before 0.40")) << caveat->text().toStdString();
+    choose("Ardour");
+    EXPECT_FALSE(caveat->isVisible());
+}
+
 TEST_F(TargetPickerTest, OtherTakesARunningApplicationAndTheKeysTyped)
 {
     mWorkspace.launch("ardour-8.12.0", std::nullopt);
@@ -83,6 +98,7 @@ TEST_F(TargetPickerTest, OtherTakesARunningApplicationAndTheKeysTyped)
     ASSERT_TRUE(otherApplication()->isVisible());
     EXPECT_GE(otherApplication()->findText("ardour-8.12.0"), 0);
     otherApplication()->setCurrentIndex(otherApplication()->findText("looper"));
+    QTest::keyClick(otherApplication()->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(stored(kTargetKey), PlistValue(kOther));
     EXPECT_EQ(stored(kOtherApplicationKey), PlistValue("looper"));
 
@@ -93,6 +109,24 @@ TEST_F(TargetPickerTest, OtherTakesARunningApplicationAndTheKeysTyped)
     EXPECT_EQ(key(2)->text(), "hyper+p");
     typeKey(2, "p");
     EXPECT_EQ(stored(kOtherKeysKey), PlistValue(PlistArray{"", "", "p", "", "ctrl+l", ""}));
+}
+
+// Each store makes the listener reload its settings: a name is stored once, when it is complete.
+TEST_F(TargetPickerTest, ATypedApplicationNameIsStoredOnceWhenTheEditIsFinished)
+{
+    openPane();
+    choose("Other…");
+    const auto before = posted(kPrefsChanged).size();
+    QLineEdit* field = otherApplication()->lineEdit();
+    field->setFocus();
+    QTest::keyClicks(field, "looper");
+    EXPECT_FALSE(stored(kOtherApplicationKey));
+    EXPECT_EQ(posted(kPrefsChanged).size(), before);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(stored(kOtherApplicationKey), PlistValue("looper"));
+    EXPECT_EQ(posted(kPrefsChanged).size(), before + 1);
+    key(0)->setFocus(); // leaving the field unchanged stores nothing more
+    EXPECT_EQ(posted(kPrefsChanged).size(), before + 1);
 }
 
 TEST_F(TargetPickerTest, TheStoredChoiceIsShownOnOpening)

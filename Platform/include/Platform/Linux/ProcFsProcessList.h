@@ -15,6 +15,8 @@ namespace Platform {
 class ProcFsProcessList : public ProcessList {
 public:
     std::vector<RunningProcess> runningProcesses() override;
+    // Sleeps on a pidfd of the process, so its end wakes it at once.
+    bool waitForExit(pid_t pid, std::chrono::milliseconds timeout) override;
 };
 
 } // namespace Platform

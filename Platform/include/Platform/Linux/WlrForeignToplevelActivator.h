@@ -6,7 +6,6 @@
 #include "Platform/Linux/WindowActivator.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -32,7 +31,8 @@ class X11WindowIdentities;
 //
 // The compositor's events arrive on a private connection, read by processPendingEvents on the
 // thread that watches its descriptor (the listener's main thread: DisplayEventPump reads it as it
-// reads an X connection) and, in case that thread is busy, once more before each activation.
+// reads an X connection) and by the activating thread itself, before each activation and while it
+// waits for the answer, so a busy main thread delays no press.
 class WlrForeignToplevelActivator final : public WindowActivator, public DisplayEventSource {
 public:
     // None without a compositor on $WAYLAND_DISPLAY that offers the protocol and a seat.
@@ -41,6 +41,7 @@ public:
     ~WlrForeignToplevelActivator() override;
 
     bool activateWindowOfProcess(pid_t pid) override;
+    bool activateMainWindowOfProcesses(const std::vector<pid_t>& pids) override;
     // Whether the window the last successful activation brought forward is a native Wayland one
     // (keys go through the compositor) rather than an X window (keys go through XTest).
     bool activatedNativeWindow() const;
@@ -68,7 +69,6 @@ private:
     WindowActivator& mFallback;
     const std::chrono::milliseconds mFocusTimeout;
     mutable std::mutex mMutex;
-    std::condition_variable mStateChanged;
     std::unique_ptr<WaylandConnection> mConnection;
     std::unique_ptr<X11WindowIdentities> mX11Identities;
     zwlr_foreign_toplevel_manager_v1* mManager = nullptr;

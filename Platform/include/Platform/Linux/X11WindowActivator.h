@@ -37,6 +37,7 @@ public:
     ~X11WindowActivator() override;
 
     bool activateWindowOfProcess(pid_t pid) override;
+    bool activateMainWindowOfProcesses(const std::vector<pid_t>& pids) override;
 
     int fileDescriptor() const override;
     bool processPendingEvents() override;
@@ -57,7 +58,7 @@ private:
     // event: one xcb_generic_event_t (an unnamed struct, so it cannot be declared here)
     void handleEvent(const void* event);
     bool windowManagerActivates();
-    bool watchWindowOfProcess(pid_t pid);
+    bool watchMainWindowOfProcesses(const std::vector<pid_t>& pids);
     std::optional<std::uint32_t> focusWindow();
     bool contains(std::uint32_t ancestor, std::uint32_t window);
     void forgetTarget();
