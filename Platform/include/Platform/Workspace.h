@@ -30,6 +30,8 @@ public:
     // holds the keyboard focus on return; false when it could not be brought forward in time, or
     // had to be started now (it takes the focus later, by itself). Safe from any thread.
     virtual bool launchApplication(const std::string& appName) = 0;
+    // A pane bundle goes to the pane host; on return the host has the request, so the caller may
+    // exit at once.
     virtual bool openFile(const std::string& path) = 0;
     virtual bool openURL(const std::string& url) = 0;
     virtual std::optional<std::string>
