@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 targets=(fuzz_packet_dispatch fuzz_layout_record fuzz_version fuzz_rich_text)
 bash scripts/build.sh fuzz --target "${targets[@]}"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp print_suppressions=0"
 for target in "${targets[@]}"; do
   corpus="build/fuzz/corpus/$target"
   mkdir -p "$corpus"

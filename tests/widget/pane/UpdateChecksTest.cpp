@@ -94,7 +94,7 @@ TEST_F(UpdateChecksTest, CheckNowShowsTheSheetForWhatTheWebSiteAnswers)
         SCOPED_TRACE(c.what);
         c.site(mServer);
 
-        EXPECT_EQ(checkNow(), c.sheet);
+        ASSERT_EQ(checkNow(), c.sheet);
         auto* sheet = mHost.mWindow.findChild<QDialog*>(c.sheet.c_str());
         EXPECT_EQ(sheet->parentWidget(), &mHost.mWindow);
         EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
