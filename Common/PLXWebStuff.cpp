@@ -5,14 +5,15 @@
 #include "PLXWebStuff.h"
 
 #include "CBBundleAdditions.h"
+#include "PLXVersion.h"
 #include "PLXWebstuffPopupAdditions.h"
 
 #include "Platform/Log.h"
 
 #include <condition_variable>
-#include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <random>
 
 using namespace Platform;
 
@@ -46,6 +47,7 @@ PLXWebStuff::PLXWebStuff(PLXWebStuffServices services) : mServices(std::move(ser
 PLXWebStuff::~PLXWebStuff()
 {
     *mAlive = false;
+    mManualCheck.request_stop();
     for (auto& thread : mThreads)
         thread.request_stop();
     mThreads.clear(); // joins
@@ -128,18 +130,21 @@ bool PLXWebStuff::okToCheckForUpdate()
     return mOkToCheckForUpdate && delegateAllows;
 }
 
-bool PLXWebStuff::networkConnectionOK()
+bool PLXWebStuff::networkConnectionOK(std::stop_token stop)
 {
-    const auto flags = mServices.network.SCNetworkCheckReachabilityByName(kUpdateServerHost);
+    const auto flags = mServices.network.SCNetworkCheckReachabilityByName(kUpdateServerHost, std::move(stop));
     return flags && (*flags & (kSCNetworkFlagsReachable | kSCNetworkFlagsConnectionRequired)) ==
                         kSCNetworkFlagsReachable;
 }
 
-// A number of its own for every fetch, so no cache on the way answers instead of the server.
+// A number of its own for every fetch, in every process, so no cache on the way answers instead of
+// the server (the read also asks caches not to).
 std::optional<std::string> PLXWebStuff::newestAvailableVersion(std::stop_token stop)
 {
+    thread_local std::mt19937 generator(std::random_device{}());
+    std::uniform_int_distribution<int> number(0, std::numeric_limits<int>::max());
     const std::string url =
-        std::string(kProductPageURL) + kVersionFileName + "?" + std::to_string(static_cast<int>(random()));
+        std::string(kProductPageURL) + kVersionFileName + "?" + std::to_string(number(generator));
     return mServices.network.stringWithContentsOfURL(url, std::move(stop));
 }
 
@@ -151,27 +156,36 @@ std::optional<std::string> PLXWebStuff::myVersion()
     return mBundle ? CBBundleAdditions::bundleVersion(*mBundle) : std::nullopt;
 }
 
-bool PLXWebStuff::isUpdate(const std::optional<std::string>& published,
-                           const std::optional<std::string>& running)
+PLXWebStuff::Finding PLXWebStuff::compareVersions(const std::optional<std::string>& published,
+                                                  const std::optional<std::string>& running)
 {
-    return published && !published->empty() && (!running || *published != *running);
+    const auto newest = published ? PLXVersion::fromString(*published) : std::nullopt;
+    if (!newest)
+        return Finding::WebsiteProblem;
+    const auto mine = running ? PLXVersion::fromString(*running) : std::nullopt;
+    return !mine || *newest > *mine ? Finding::UpdateAvailable : Finding::NoUpdate;
 }
 
 void PLXWebStuff::autoCheckForUpdate(std::stop_token stop)
 {
-    if (!networkConnectionOK()) {
-        NSLog("autoCheckForUpdate: couldn't check for update; network unreachable.");
+    if (!networkConnectionOK(stop)) {
+        if (!stop.stop_requested())
+            NSLog("autoCheckForUpdate: couldn't check for update; network unreachable.");
         return;
     }
     const auto published = newestAvailableVersion(stop);
     const auto running = myVersion();
-    if (!published || published->empty()) {
+    if (stop.stop_requested())
+        return;
+    switch (compareVersions(published, running)) {
+    case Finding::WebsiteProblem:
         NSLog("autoCheckForUpdate: couldn't get newest version info; website problem.");
         return;
-    }
-    if (!isUpdate(published, running)) {
+    case Finding::NoUpdate:
         NSLog("autoCheckForUpdate: no update available");
         return;
+    case Finding::UpdateAvailable:
+        break;
     }
     NSLog("autoCheckForUpdate: update available");
     performOnMainThreadAndWait(
@@ -200,6 +214,8 @@ void PLXWebStuff::autoUpdateCheckThread(std::stop_token stop)
                                            : std::numeric_limits<double>::infinity(); // the distant past
         if (elapsed > static_cast<double>(interval->count()) && okToCheckForUpdate()) {
             autoCheckForUpdate(stop);
+            if (stop.stop_requested())
+                return; // cut short: not a check to remember
             mServices.performOnMainThread(
                 [this, alive = mAlive] {
                     if (*alive)

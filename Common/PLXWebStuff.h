@@ -93,15 +93,16 @@ public:
     bool autoUpdateCheckEnabled();
     bool okToCheckForUpdate();
 
-    // The check.
-    bool networkConnectionOK();
+    // The check. A stop request ends the network's part at once, as a failure.
+    bool networkConnectionOK(std::stop_token stop = {});
     std::optional<std::string> newestAvailableVersion(std::stop_token stop = {});
     std::optional<std::string> myVersion();
     void autoCheckForUpdate(std::stop_token stop = {});
     void kickoffAutoUpdateCheckThread();
     void autoUpdateCheckThread(std::stop_token stop);
 
-    // The user's actions and the sheets (main thread).
+    // The user's actions and the sheets (main thread). Check now asks the network on a thread of its
+    // own and shows its sheet when the answer comes; a click while a check runs adds nothing.
     void manualCheckForUpdate(const void* sender);
     void gotoAppWebsite(const void* sender);
     void sendFeedback(const void* sender);
@@ -113,14 +114,20 @@ public:
     void tellUserNoUpdateIsAvailable();
 
     bool okToCheckFlag() const { return mOkToCheckForUpdate.load(); }
+    bool manualCheckRunning() const { return mManualCheckRunning; }
     // The interval of an interval code, none for "never".
     static std::optional<std::chrono::seconds> intervalForCode(int code);
-    // A check finds an update when the published text is there, not empty and not the running version.
-    static bool isUpdate(const std::optional<std::string>& published,
-                         const std::optional<std::string>& running);
+
+    enum class Finding { UpdateAvailable, NoUpdate, WebsiteProblem };
+    // What the version file says: an update only when it holds a version newer than the running one
+    // (a running version that is none or no version cannot be compared: any version is an update);
+    // a body that holds no version is the website's problem.
+    static Finding compareVersions(const std::optional<std::string>& published,
+                                   const std::optional<std::string>& running);
 
 private:
     int storedIntervalCode();
+    void showManualCheckResult(bool reachable, const std::optional<std::string>& published);
     // Runs work on the main thread and waits for it, unless a stop request comes first: the main
     // thread may itself be waiting for this thread to end.
     void performOnMainThreadAndWait(std::function<void()> work, std::stop_token stop);
@@ -137,4 +144,6 @@ private:
     // Main-thread work handed off by the schedule runs only while this object lives.
     std::shared_ptr<std::atomic<bool>> mAlive = std::make_shared<std::atomic<bool>>(true);
     std::vector<std::jthread> mThreads;
+    bool mManualCheckRunning = false; // main thread only
+    std::jthread mManualCheck;
 };

@@ -10,20 +10,45 @@
 #include <QDialog>
 #include <QUrl>
 
+// The network may take a DNS time-out and a read's time-out to answer; meanwhile the interface (and
+// whatever the host answers on the session bus) keeps running.
 void PLXWebStuff::manualCheckForUpdate(const void* /*sender*/)
 {
-    if (!networkConnectionOK()) {
+    if (mManualCheckRunning)
+        return;
+    mManualCheckRunning = true;
+    mManualCheck = std::jthread([this](std::stop_token stop) {
+        const bool reachable = networkConnectionOK(stop);
+        auto published = reachable ? newestAvailableVersion(stop) : std::nullopt;
+        if (stop.stop_requested())
+            return;
+        mServices.performOnMainThread(
+            [this, alive = mAlive, reachable, published = std::move(published)] {
+                if (*alive)
+                    showManualCheckResult(reachable, published);
+            },
+            false);
+    });
+}
+
+void PLXWebStuff::showManualCheckResult(bool reachable, const std::optional<std::string>& published)
+{
+    mManualCheckRunning = false;
+    if (!reachable) {
         sheetShow(mNetworkProblemPanel);
         return;
     }
-    const auto published = newestAvailableVersion();
-    const auto running = myVersion();
-    if (!published || published->empty())
+    switch (compareVersions(published, myVersion())) {
+    case Finding::WebsiteProblem:
         sheetShow(mWebsiteProblemPanel);
-    else if (isUpdate(published, running))
+        break;
+    case Finding::UpdateAvailable:
         tellUserAnUpdateIsAvailable();
-    else
+        break;
+    case Finding::NoUpdate:
         tellUserNoUpdateIsAvailable();
+        break;
+    }
 }
 
 void PLXWebStuff::gotoAppWebsite(const void* /*sender*/)

@@ -4,8 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
-bash scripts/build.sh fuzz --target fuzz_packet_dispatch fuzz_layout_record
-for target in fuzz_packet_dispatch fuzz_layout_record; do
+targets=(fuzz_packet_dispatch fuzz_layout_record fuzz_version fuzz_rich_text)
+bash scripts/build.sh fuzz --target "${targets[@]}"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp print_suppressions=0"
+for target in "${targets[@]}"; do
   corpus="build/fuzz/corpus/$target"
   mkdir -p "$corpus"
   echo "fuzzing $target for ${seconds}s"

@@ -19,10 +19,11 @@ PLXWebStuffDelegate::StringAnswer CBController::versionString()
     return CBBundleAdditions::unCachedBundleVersion(*mServices.listenerBundle);
 }
 
-// No scheduled check, and so no alert, while GarageBand runs.
+// No scheduled check, and so no alert, while the application the keys go to runs: the user is in
+// the middle of a session with it (GarageBand, or the target chosen instead).
 std::optional<bool> CBController::okToCheckForUpdate(PLXWebStuff& /*sender*/)
 {
-    return !mGarageBandIsRunning.load(std::memory_order_relaxed);
+    return !chosenTargetRunningFlag();
 }
 
 // False while the interface loads, so the schedule starts only once launching has finished.

@@ -92,6 +92,7 @@ void CBRelauncherController::handleApplicationTerminatedNotification(const Notif
         openCueboltPrefsPane();
 }
 
+// The workspace returns once the host has the request, so terminating right after loses nothing.
 void CBRelauncherController::openCueboltPrefsPane()
 {
     if (const auto pane = pathToPrefsPane())

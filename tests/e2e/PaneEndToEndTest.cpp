@@ -2,10 +2,13 @@
 // Copyright (c) 2026 Cuebolt developers
 // The built Cuebolt.prefPane loaded by the host's own loader, driving the real listener process:
 // started with the pane's Start button, obeying a message edited in the table, ended with Stop.
+#include "ApplicationService.h"
+#include "HostBus.h"
 #include "KeyPresses.h"
 #include "LiveKeymap.h"
 #include "LoadedPane.h"
 #include "MainJobRig.h"
+#include "Platform/PreferencePane.h"
 #include "QtWaitUntil.h"
 #include "ScopedEnvironmentVariable.h"
 #include "TemporaryDirectory.h"
@@ -19,6 +22,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -236,6 +240,38 @@ TEST(PaneSettingsPathTest, RestoreDefaultsOverAPathThatIsNoReadableFileKeepsTheP
 
         EXPECT_EQ(std::filesystem::symlink_status(path).type(), type) << name << ": left as it was";
     }
+}
+
+// The pane inside a host that serves the session bus as the real one does (org.freedesktop.Application
+// answered on the main thread): while Check Now waits for a proxy whose connects never complete, a
+// call to the host is answered, and no sheet has come yet.
+TEST_F(PaneEndToEndTest, CheckNowLeavesTheHostAnsweringOnTheSessionBus)
+{
+    TestSupport::LoopbackVersionServer server;
+    server.stallConnects();
+    int activations = 0;
+    ApplicationService service({[&] { ++activations; }, [](const QString&) {}, [] {}});
+    ASSERT_EQ(HostBus::registerHost(service), HostBus::Registration::Registered);
+
+    widget<QAbstractButton>("checkNowButton")->click();
+    const auto clicked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return server.waitingConnects() == 1; }, 10s));
+    TestSupport::CapturedProcess call({"gdbus", "call", "--session", "--dest", Platform::kPaneHostBundleID,
+                                       "--object-path", Platform::kPaneHostObjectPath, "--method",
+                                       "org.freedesktop.Application.Activate", "{}"});
+    std::optional<int> status;
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return (status = call.waitForExit(0ms)).has_value() && activations == 1; }, 20s))
+        << testing::PrintToString(call.lines());
+    std::printf(
+        "the host answered a D-Bus call %.1f ms after Check Now (gdbus's own start included)\n",
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clicked).count());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << testing::PrintToString(call.lines());
+    for (const char* sheet : {"mNetworkProblemPanel", "mWebsiteProblemPanel", "mNewVersionAvailablePanel",
+                              "mNoUpdateAvailablePanel"})
+        EXPECT_FALSE(mHost.mWindow.findChild<QWidget*>(sheet) &&
+                     mHost.mWindow.findChild<QWidget*>(sheet)->isVisible())
+            << sheet << ": the check had already ended";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sys/wait.h>
@@ -152,6 +153,28 @@ TEST_F(UpdateAlertEndToEndTest, QuittingEndsAReadInProgress)
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
     EXPECT_EQ(listener.countLines("update available"), 0u);
+}
+
+// A proxy whose connects never complete holds the start-up check in its reachability test (the
+// settings are fresh: no date of a last check); the quit request still ends the listener at once.
+TEST_F(UpdateAlertEndToEndTest, AQuitRequestEndsTheListenerWhileTheProxyConnectHangs)
+{
+    mServer.stallConnects();
+    auto& listener = mRig.startListener();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return mServer.waitingConnects() == 1; }, 20s))
+        << testing::PrintToString(listener.lines());
+    const auto requested = std::chrono::steady_clock::now();
+    TestSupport::ChildProcess quit(
+        {"gdbus", "emit", "--session", "--object-path", "/com/plexwerk/DistributedNotificationCenter",
+         "--signal", "com.plexwerk.DistributedNotificationCenter.Notification",
+         "Cuebolt listener quit request", TestSupport::MainJobRig::listenerBundleIdentifier(), "@a{sv} {}"});
+    const auto status = listener.waitForExit(10s); // a bound for "it did not hang", not a measure
+    ASSERT_TRUE(status) << "no exit after the quit request: " << testing::PrintToString(listener.lines());
+    std::printf(
+        "the listener exited %.1f ms after the quit request was sent\n",
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requested).count());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_EQ(listener.countLines("autoCheckForUpdate:"), 0u);
 }
 
 } // namespace

@@ -61,6 +61,42 @@ int LoopbackProxyRoute::closedPort()
     return ntohs(address.sin_port);
 }
 
+// A listening socket with a backlog of 0 holds one connection that nobody accepts; with that one
+// made, the kernel drops every further SYN to the port and the connects wait.
+class LoopbackVersionServer::FullAcceptQueue {
+public:
+    FullAcceptQueue()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        mListening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        mFiller = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (mListening < 0 || mFiller < 0 ||
+            bind(mListening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(mListening, 0) != 0 ||
+            getsockname(mListening, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            connect(mFiller, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot make a loopback port whose connects stall");
+        mPort = ntohs(address.sin_port);
+    }
+    ~FullAcceptQueue()
+    {
+        close(mFiller);
+        close(mListening);
+    }
+    FullAcceptQueue(const FullAcceptQueue&) = delete;
+    FullAcceptQueue& operator=(const FullAcceptQueue&) = delete;
+
+    int port() const { return mPort; }
+
+private:
+    int mListening = -1;
+    int mFiller = -1;
+    int mPort = 0;
+};
+
 LoopbackVersionServer::LoopbackVersionServer()
 {
     mServer = std::make_unique<ChildProcess>(
@@ -78,6 +114,7 @@ LoopbackVersionServer::~LoopbackVersionServer()
 {
     mRoute.reset();
     mServer.reset();
+    mStalled.reset();
 }
 
 void LoopbackVersionServer::publish(const std::string& body, int status)
@@ -110,9 +147,47 @@ std::vector<std::string> LoopbackVersionServer::requests() const
     return lines;
 }
 
+std::vector<std::string> LoopbackVersionServer::cacheControlHeaders() const
+{
+    std::vector<std::string> lines;
+    std::ifstream file(mFolder.path() / "cache-control");
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 void LoopbackVersionServer::closeRoute()
 {
     mRoute->reroute(LoopbackProxyRoute::closedPort());
+}
+
+void LoopbackVersionServer::stallConnects()
+{
+    if (!mStalled)
+        mStalled = std::make_unique<FullAcceptQueue>();
+    mRoute->reroute(mStalled->port());
+}
+
+// /proc/net/tcp: "sl local_address rem_address st ...", addresses as hex "ADDR:PORT", state 02 is
+// SYN-SENT.
+int LoopbackVersionServer::waitingConnects() const
+{
+    if (!mStalled)
+        return 0;
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line); // the heading
+    int waiting = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        const auto colon = remote.find(':');
+        if (state == "02" && colon != std::string::npos &&
+            std::stoi(remote.substr(colon + 1), nullptr, 16) == mStalled->port())
+            ++waiting;
+    }
+    return waiting;
 }
 
 } // namespace TestSupport

@@ -47,13 +47,23 @@ public:
     void neverAnswer();
     // The request targets received so far (absolute URLs, as a proxy receives them).
     std::vector<std::string> requests() const;
+    // The Cache-Control header of each request so far, "" where it had none.
+    std::vector<std::string> cacheControlHeaders() const;
     // Points http_proxy at a loopback port where nothing listens: no route to the web site.
     void closeRoute();
+    // Points http_proxy at a loopback port whose accept queue is full: a connect to it neither
+    // completes nor fails until the connecting side gives up (as behind a proxy that drops packets).
+    void stallConnects();
+    // How many connects to that port wait right now (this machine's sockets in SYN-SENT).
+    int waitingConnects() const;
 
 private:
+    class FullAcceptQueue;
+
     TemporaryDirectory mFolder;
     std::unique_ptr<ChildProcess> mServer;
     std::unique_ptr<LoopbackProxyRoute> mRoute;
+    std::unique_ptr<FullAcceptQueue> mStalled;
 };
 
 } // namespace TestSupport

@@ -29,6 +29,12 @@ public:
         std::lock_guard lock(mMutex);
         return mNow;
     }
+    // How often the schedule has gone to sleep so far.
+    int sleeps()
+    {
+        std::lock_guard lock(mMutex);
+        return mSleeps;
+    }
     // Waits until the schedule has gone to sleep count times in all; false after ten seconds.
     bool waitForSleeps(int count)
     {

@@ -4,7 +4,8 @@
 # The product web site's stand-in, on 127.0.0.1, used as the HTTP proxy by the tests.
 #   version_server.py <folder>
 # Writes the port it listens on to <folder>/port, appends every request target to
-# <folder>/requests, and answers every GET from the folder:
+# <folder>/requests and its Cache-Control header (an empty line for none) to
+# <folder>/cache-control, and answers every GET from the folder:
 #   <folder>/silent exists   -> never answers
 #   <folder>/size holds N    -> N bytes of "9", with no length announced
 #   otherwise                -> the bytes of <folder>/body (empty when there is none), with the
@@ -25,6 +26,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.0"
 
     def do_GET(self):
+        with open(path("cache-control"), "a") as headers:
+            headers.write(self.headers.get("Cache-Control", "") + "\n")
         with open(path("requests"), "a") as requests:
             requests.write(self.path + "\n")
         if os.path.exists(path("silent")):

@@ -17,14 +17,14 @@ inline constexpr SCNetworkConnectionFlags kSCNetworkFlagsConnectionRequired = 4;
 class Network {
 public:
     virtual ~Network() = default;
-    // The whole body as text, or none when the read failed. A stop request ends a read early, as a
+    // The whole body as text, or none when the read failed. A stop request ends a read at once, as a
     // failure.
     virtual std::optional<std::string> stringWithContentsOfURL(const std::string& url,
                                                                std::stop_token stop = {}) = 0;
     // Whether the host can be reached without setting up a connection first: the reachability
-    // flags, or none when the test could not be made.
+    // flags, or none when the test could not be made. A stop request ends the test at once, as none.
     virtual std::optional<SCNetworkConnectionFlags>
-    SCNetworkCheckReachabilityByName(const std::string& host) = 0;
+    SCNetworkCheckReachabilityByName(const std::string& host, std::stop_token stop = {}) = 0;
 };
 
 } // namespace Platform

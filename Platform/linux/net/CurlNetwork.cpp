@@ -8,10 +8,13 @@
 
 #include <curl/curl.h>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <netdb.h>
+#include <stop_token>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Platform {
@@ -29,6 +32,8 @@ Easy makeEasy()
         curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L); // safe on any thread
         curl_easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A transfer given up during a name lookup leaves the lookup to end by itself.
+        curl_easy_setopt(easy.get(), CURLOPT_QUICK_EXIT, 1L);
     }
     return easy;
 }
@@ -57,7 +62,6 @@ std::optional<Target> targetOf(const std::string& url)
 struct Body {
     std::string text;
     std::size_t limit;
-    std::stop_token stop;
 };
 
 std::size_t appendToBody(char* data, std::size_t size, std::size_t count, void* userData)
@@ -70,29 +74,92 @@ std::size_t appendToBody(char* data, std::size_t size, std::size_t count, void* 
     return length;
 }
 
-int stopRequested(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// Runs a prepared transfer to its end, or until a stop request, which wakes the wait at once
+// (curl_easy_perform looks at its progress callback only about once a second, and not at all
+// while it waits for a name lookup).
+CURLcode performUntilStopped(CURL* easy, std::stop_token stop)
 {
-    return static_cast<Body*>(userData)->stop.stop_requested() ? 1 : 0;
+    using Multi = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
+    Multi multi(curl_multi_init(), curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    {
+        const std::stop_callback wake(stop, [&multi] { curl_multi_wakeup(multi.get()); });
+        int running = 1;
+        while (!stop.stop_requested()) {
+            if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                break;
+            }
+            if (running == 0) {
+                int queued = 0;
+                const CURLMsg* message = curl_multi_info_read(multi.get(), &queued);
+                result = message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_FAILED_INIT;
+                break;
+            }
+            if (curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                break;
+            }
+        }
+    }
+    curl_multi_remove_handle(multi.get(), easy);
+    return result;
 }
+
+// getaddrinfo cannot be interrupted: it runs on a thread of its own, which a stop request leaves
+// to finish by itself.
+class NameLookup {
+public:
+    static std::shared_ptr<NameLookup> start(const std::string& host)
+    {
+        auto lookup = std::make_shared<NameLookup>();
+        std::thread([lookup, host] {
+            addrinfo hints{};
+            hints.ai_socktype = SOCK_DGRAM;
+            addrinfo* addresses = nullptr;
+            const bool found = getaddrinfo(host.c_str(), "80", &hints, &addresses) == 0;
+            std::lock_guard lock(lookup->mMutex);
+            lookup->mAddresses = found ? addresses : nullptr;
+            lookup->mDone = true;
+            lookup->mFinished.notify_all();
+        }).detach();
+        return lookup;
+    }
+    ~NameLookup()
+    {
+        if (mAddresses)
+            freeaddrinfo(mAddresses);
+    }
+
+    // The addresses, once the lookup has ended; none when it failed or a stop request came first.
+    const addrinfo* wait(std::stop_token stop)
+    {
+        std::unique_lock lock(mMutex);
+        return mFinished.wait(lock, stop, [this] { return mDone; }) ? mAddresses : nullptr;
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable_any mFinished;
+    bool mDone = false;
+    addrinfo* mAddresses = nullptr;
+};
 
 // Resolves the host and asks the kernel for a route to one of its addresses; a datagram socket's
 // connect sends nothing.
-bool routeExists(const std::string& host)
+bool routeExists(const std::string& host, std::stop_token stop)
 {
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* addresses = nullptr;
-    if (getaddrinfo(host.c_str(), "80", &hints, &addresses) != 0)
-        return false;
+    const auto lookup = NameLookup::start(host);
     bool routed = false;
-    for (const addrinfo* a = addresses; a && !routed; a = a->ai_next) {
+    for (const addrinfo* a = lookup->wait(std::move(stop)); a && !routed; a = a->ai_next) {
         const int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0)
             continue;
         routed = connect(fd, a->ai_addr, a->ai_addrlen) == 0;
         close(fd);
     }
-    freeaddrinfo(addresses);
     return routed;
 }
 
@@ -110,10 +177,13 @@ std::optional<std::string> CurlNetwork::stringWithContentsOfURL(const std::strin
     if (!target || !easy)
         return std::nullopt;
     const auto proxy = ProxyRoute::proxyFor(target->scheme, target->host);
-    Body body{{}, mBodyLimit, std::move(stop)};
+    using Headers = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+    const Headers headers(curl_slist_append(nullptr, "Cache-Control: no-cache"), curl_slist_free_all);
+    Body body{{}, mBodyLimit};
     CURL* handle = easy.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROXY, proxy ? proxy->url.c_str() : ""); // "" = direct
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
@@ -121,10 +191,7 @@ std::optional<std::string> CurlNetwork::stringWithContentsOfURL(const std::strin
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(mBodyLimit));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendToBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, stopRequested);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &body);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = performUntilStopped(handle, std::move(stop));
     if (result != CURLE_OK) {
         NSLog("cannot read " + url + ": " + curl_easy_strerror(result));
         return std::nullopt;
@@ -132,13 +199,16 @@ std::optional<std::string> CurlNetwork::stringWithContentsOfURL(const std::strin
     return std::move(body.text);
 }
 
-std::optional<SCNetworkConnectionFlags> CurlNetwork::SCNetworkCheckReachabilityByName(const std::string& host)
+std::optional<SCNetworkConnectionFlags> CurlNetwork::SCNetworkCheckReachabilityByName(const std::string& host,
+                                                                                      std::stop_token stop)
 {
     if (host.empty())
         return std::nullopt;
     const auto proxy = ProxyRoute::proxyFor("http", host);
-    if (!proxy)
-        return routeExists(host) ? kSCNetworkFlagsReachable : 0;
+    if (!proxy) {
+        const bool routed = routeExists(host, stop);
+        return stop.stop_requested() ? std::nullopt : std::optional(routed ? kSCNetworkFlagsReachable : 0);
+    }
 
     Easy easy = makeEasy();
     if (!easy)
@@ -148,7 +218,10 @@ std::optional<SCNetworkConnectionFlags> CurlNetwork::SCNetworkCheckReachabilityB
     curl_easy_setopt(easy.get(), CURLOPT_PROXY, "");
     curl_easy_setopt(easy.get(), CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(mTimeout.count()));
-    return curl_easy_perform(easy.get()) == CURLE_OK ? kSCNetworkFlagsReachable : 0;
+    const CURLcode result = performUntilStopped(easy.get(), stop);
+    if (stop.stop_requested())
+        return std::nullopt;
+    return result == CURLE_OK ? kSCNetworkFlagsReachable : 0;
 }
 
 } // namespace Platform

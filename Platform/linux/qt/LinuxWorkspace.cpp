@@ -107,10 +107,10 @@ bool LinuxWorkspace::openFile(const std::string& path)
     const std::filesystem::path file(path);
     if (file.extension() != ".prefPane")
         return openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(path)));
-    if (PaneHost::isOnSessionBus()) {
-        PaneHost::openInRunningHost(file);
+    // A host that is ending still holds its name for a moment and then drops the request: a new
+    // host is started for the pane instead.
+    if (PaneHost::isOnSessionBus() && PaneHost::openInRunningHost(file))
         return true;
-    }
     if (const auto host = absolutePathForAppBundleWithIdentifier(kPaneHostBundleID))
         return PaneHost::startHostWithPane(*host, file);
     NSLog("cannot open " + path + ": the pane host (" + kPaneHostBundleID +

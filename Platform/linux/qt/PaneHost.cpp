@@ -9,11 +9,17 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QProcess>
 #include <QUrl>
 
 namespace Platform::PaneHost {
+
+namespace {
+
+// The host answers Open at once and opens the pane afterwards.
+constexpr int kAnswerTimeoutMs = 10000;
+
+} // namespace
 
 bool isOnSessionBus()
 {
@@ -21,20 +27,17 @@ bool isOnSessionBus()
     return bus.isConnected() && bus.interface()->isServiceRegistered(kPaneHostBundleID).value();
 }
 
-void openInRunningHost(const std::filesystem::path& pane)
+bool openInRunningHost(const std::filesystem::path& pane)
 {
     QDBusMessage open = QDBusMessage::createMethodCall(kPaneHostBundleID, kPaneHostObjectPath,
                                                        "org.freedesktop.Application", "Open");
     open << QStringList{QUrl::fromLocalFile(QString::fromStdString(pane.string())).toString()}
          << QVariantMap();
-    // Nobody waits for the answer; a failure is only worth a log line.
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(open));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [pane](QDBusPendingCallWatcher* finished) {
-        if (finished->isError())
-            NSLog("the pane host did not open " + pane.string() + ": " +
-                  finished->error().message().toStdString());
-        finished->deleteLater();
-    });
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(open, QDBus::Block, kAnswerTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return true;
+    NSLog("the running pane host did not open " + pane.string() + ": " + reply.errorMessage().toStdString());
+    return false;
 }
 
 bool startHostWithPane(const std::filesystem::path& hostBundle, const std::filesystem::path& pane)

@@ -8,8 +8,10 @@
 namespace Platform::PaneHost {
 
 bool isOnSessionBus();
-// Asks the running host to open the pane (org.freedesktop.Application.Open); failures are logged.
-void openInRunningHost(const std::filesystem::path& pane);
+// Asks the running host to open the pane (org.freedesktop.Application.Open) and waits for its
+// answer, so the request has arrived when this returns (the caller may exit at once). False, with a
+// log line, when the host did not take it: it ended meanwhile, or does not answer.
+bool openInRunningHost(const std::filesystem::path& pane);
 // Starts the host bundle, detached, with the pane's path as its argument.
 bool startHostWithPane(const std::filesystem::path& hostBundle, const std::filesystem::path& pane);
 

@@ -5,10 +5,11 @@
 #include <QColor>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 namespace Platform::RichText {
@@ -24,6 +25,9 @@ QChar fromWindows1252(unsigned char byte)
                                              0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
     return QChar(byte >= 0x80 && byte <= 0x9F ? k80To9F[byte - 0x80] : char16_t{byte});
 }
+
+// Word's largest font size, 1638 points, in the half-points of \fs.
+constexpr int kLargestHalfPoints = 3276;
 
 // What a group carries: its character and paragraph look, and whether its text is shown.
 struct GroupState {
@@ -98,21 +102,30 @@ private:
             ++mPosition;
         while (mPosition < mRtf.size() && std::isdigit(static_cast<unsigned char>(mRtf[mPosition])))
             ++mPosition;
-        if (mPosition > digits && std::isdigit(static_cast<unsigned char>(mRtf[mPosition - 1])))
-            parameter = std::stoi(std::string(mRtf.substr(digits, mPosition - digits)));
-        else
+        bool outOfRange = false;
+        if (mPosition > digits && std::isdigit(static_cast<unsigned char>(mRtf[mPosition - 1]))) {
+            int value = 0;
+            const char* first = mRtf.data() + digits;
+            outOfRange = std::from_chars(first, mRtf.data() + mPosition, value).ec != std::errc();
+            parameter = value;
+        } else
             mPosition = digits;
         if (mPosition < mRtf.size() && mRtf[mPosition] == ' ')
             ++mPosition; // the delimiter belongs to the control word
-        controlWord(word, parameter);
+        if (!outOfRange) // a number no RTF writer makes: the word is skipped like an unknown one
+            controlWord(word, parameter);
     }
 
     void controlSymbol(char c)
     {
         if (c == '\'') {
-            const std::string hex(mRtf.substr(mPosition, 2));
-            mPosition += hex.size();
-            text(fromWindows1252(static_cast<unsigned char>(std::strtol(hex.c_str(), nullptr, 16))));
+            // Two hex digits; fewer (a damaged text) are passed over and stand for nothing.
+            const std::string_view hex = mRtf.substr(mPosition, 2);
+            unsigned char byte = 0;
+            const auto read = std::from_chars(hex.data(), hex.data() + hex.size(), byte, 16);
+            mPosition += static_cast<std::size_t>(read.ptr - hex.data());
+            if (read.ec == std::errc() && read.ptr == hex.data() + 2)
+                text(fromWindows1252(byte));
         } else if (c == '*')
             state().skipped = true;
         else if (c == '~')
@@ -132,7 +145,7 @@ private:
         else if (word == "i")
             format.setFontItalic(on);
         else if (word == "fs" && parameter && *parameter > 0)
-            format.setFontPointSize(*parameter / 2.0);
+            format.setFontPointSize(std::min(*parameter, kLargestHalfPoints) / 2.0);
         else if (word == "cf")
             setColor(parameter.value_or(0));
         else if (word == "plain")
@@ -151,8 +164,8 @@ private:
             text(QChar('\t'));
         else if (word == "uc" && parameter)
             state().unicodeSkip = std::max(0, *parameter);
-        else if (word == "u" && parameter)
-            unicode(*parameter);
+        else if (word == "u" && parameter && *parameter >= -32768 && *parameter <= 65535)
+            unicode(*parameter); // else the fallback characters stand in for it
         else if (word == "colortbl")
             state().colorTable = true;
         else if (word == "red" || word == "green" || word == "blue")
@@ -165,8 +178,8 @@ private:
     {
         text(QChar(static_cast<char16_t>(code < 0 ? code + 65536 : code)));
         for (int skip = state().unicodeSkip; skip > 0 && mPosition < mRtf.size(); --skip) {
-            if (mRtf[mPosition] == '\\' && mRtf.substr(mPosition, 2) == "\\'")
-                mPosition += 4;
+            if (mRtf.substr(mPosition, 2) == "\\'")
+                mPosition = std::min(mPosition + 4, mRtf.size());
             else if (mRtf[mPosition] == '{' || mRtf[mPosition] == '}')
                 break;
             else
@@ -180,6 +193,7 @@ private:
             return;
         if (!mColorPending)
             mColorPending = QColor(0, 0, 0);
+        value = std::clamp(value, 0, 255);
         if (component == "red")
             mColorPending->setRed(value);
         else if (component == "green")
@@ -252,14 +266,20 @@ std::unique_ptr<QTextDocument> documentWithContentsOfFile(const std::string& pat
             *error = "it cannot be opened";
         return nullptr;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes(kLargestFile + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) {
         if (error)
             *error = "it cannot be read";
         return nullptr;
     }
-    return documentFromRtf(bytes.str(), error);
+    if (static_cast<std::size_t>(in.gcount()) > kLargestFile) {
+        if (error)
+            *error = "it is larger than " + std::to_string(kLargestFile / 1024) + " KiB";
+        return nullptr;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return documentFromRtf(bytes, error);
 }
 
 } // namespace Platform::RichText

@@ -98,4 +98,24 @@ TEST_F(WorkspaceOpenFileTest, StartsTheHostWhenNoneRuns)
         [&] { return readFile(log).find("TestPane: destroyed Test.prefPane") != std::string::npos; }));
 }
 
+// A host that is ending still owns its name and drops the request: the pane goes to a host that
+// the workspace starts for it, and openFile returns only once one of them has it (Panecycler exits
+// right after).
+TEST_F(WorkspaceOpenFileTest, AHostEndingInsteadOfAnsweringLeavesThePaneToANewHost)
+{
+    installHostInHome();
+    const fs::path log = scratch() / "pane.log";
+    TestSupport::CapturedProcess ending({ENDING_HOST_PEER});
+    ASSERT_TRUE(ending.waitForLine("ready", 10s)) << output(ending);
+    ASSERT_TRUE(hostOnBus());
+    {
+        const TestSupport::ScopedEnvironmentVariable paneLog("CUEBOLT_TEST_PANE_LOG", log.string());
+        EXPECT_TRUE(mWorkspace.openFile(testPane.string()));
+    }
+    EXPECT_TRUE(ending.waitForExit(10s)) << "the ending host was never asked";
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return readFile(log).find("TestPane: view shown Test.prefPane") != std::string::npos; }, 10s))
+        << readFile(log);
+}
+
 } // namespace

@@ -6,9 +6,11 @@
 
 #include "CBWindowAdditions.h"
 #include "MainInterface.h"
+#include "TargetApplications.h"
 
 #include "LoopbackVersionServer.h"
 #include "QtApplicationEnvironment.h"
+#include "QtWaitUntil.h"
 #include "SteppedSchedule.h"
 
 #include "Platform/Linux/CurlNetwork.h"
@@ -48,16 +50,17 @@ protected:
             count += qobject_cast<QMessageBox*>(window) && window->isVisible();
         return count;
     }
-    // The listener's interface file with its update checker, on a stepped schedule.
-    ListenerInterfaceObjects loadInterface()
+    // The listener's interface file with its update checker, on a stepped schedule; the checker's
+    // hand-offs to the main thread run at once on the calling thread unless a test passes its own.
+    ListenerInterfaceObjects loadInterface(PLXWebStuffServices::MainThreadWork performOnMainThread =
+                                               [](std::function<void()> work, bool) { work(); })
     {
         mServer.publish("1.0");
         const auto listener = Bundle::bundleWithPath(installInsidePane().native());
         return loadMainInterface(
             ListenerServices{mApplication, mPreferences, mDistributed, mWorkspace, mMIDI, mKeys, mLayout,
                              listener},
-            PLXWebStuffServices{mPreferences, mDistributed, mNetwork,
-                                [](std::function<void()> work, bool) { work(); },
+            PLXWebStuffServices{mPreferences, mDistributed, mNetwork, std::move(performOnMainThread),
                                 [this](const std::string& url) { return mWorkspace.openURL(url); }, listener,
                                 mSchedule.clock()});
     }
@@ -87,15 +90,60 @@ TEST_F(UpdateAlertTest, TheScheduleStartsOnceLaunchingHasFinishedAndUsesTheListe
     objects.webStuff.reset();
 }
 
-TEST_F(UpdateAlertTest, NoCheckIsAllowedWhileGarageBandRuns)
+// The user is in a session with the application the keys go to, whichever it is.
+TEST_F(UpdateAlertTest, NoCheckIsAllowedWhileTheChosenTargetRuns)
 {
-    auto objects = loadInterface();
-    PLXWebStuff& checker = *objects.webStuff;
-    EXPECT_TRUE(objects.controller->okToCheckForUpdate(checker).value());
-    mWorkspace.launch("GarageBand", "com.apple.garageband");
-    EXPECT_FALSE(objects.controller->okToCheckForUpdate(checker).value());
-    mWorkspace.terminate("GarageBand");
-    EXPECT_TRUE(objects.controller->okToCheckForUpdate(checker).value());
+    const std::tuple<const char*, const char*, std::optional<std::string>> cases[] = {
+        {"GarageBand", "GarageBand", "com.apple.garageband"},
+        {"Ardour", "ardour-8.12.0", std::nullopt},
+        {"mpv", "mpv", std::nullopt},
+    };
+    for (const auto& [chosen, process, bundleIdentifier] : cases) {
+        SCOPED_TRACE(chosen);
+        mPreferences.storeOnDisk(TargetApplications::kTargetKey, chosen, kListenerID);
+        auto objects = loadInterface();
+        PLXWebStuff& checker = *objects.webStuff;
+        EXPECT_TRUE(objects.controller->okToCheckForUpdate(checker).value());
+        mWorkspace.launch(process, bundleIdentifier);
+        EXPECT_FALSE(objects.controller->okToCheckForUpdate(checker).value());
+        mWorkspace.terminate(process);
+        EXPECT_TRUE(objects.controller->okToCheckForUpdate(checker).value());
+    }
+}
+
+// A 1.0 listener's first scheduled check, with nothing stored about earlier ones.
+TEST_F(UpdateAlertTest, OnlyANewerPublishedVersionRaisesTheAlert)
+{
+    const std::tuple<std::string, const char*, int> cases[] = {
+        {"1.0\n", "autoCheckForUpdate: no update available", 0},
+        {"<!DOCTYPE html>\n<html><body>Sign in to continue</body></html>\n",
+         "autoCheckForUpdate: couldn't get newest version info; website problem.", 0},
+        {"0.9", "autoCheckForUpdate: no update available", 0},
+        {"1.1", "autoCheckForUpdate: update available", 1},
+    };
+    // As in the listener: the alert is shown on the main thread while the schedule waits.
+    const auto queuedToMainThread = [](std::function<void()> work, bool) {
+        QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
+    };
+    int sleeps = 0;
+    for (const auto& [published, line, alerts] : cases) {
+        SCOPED_TRACE(published);
+        mPreferences.CFPreferencesSetValue("PLXAutoCheckForUpdateLastCheckedKey", std::nullopt, kListenerID);
+        mPreferences.CFPreferencesSynchronize(kListenerID);
+        mLog.clear();
+        auto objects = loadInterface(queuedToMainThread);
+        mServer.publish(published);
+        objects.controller->applicationDidFinishLaunching();
+        ++sleeps;
+        ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return mSchedule.sleeps() == sleeps; }, 10s));
+        QCoreApplication::processEvents(); // the date the schedule handed over
+        EXPECT_EQ(logCount(line), 1);
+        EXPECT_EQ(visibleAlerts(), alerts);
+        objects.webStuff.reset();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(window))
+                delete window;
+    }
 }
 
 TEST_F(UpdateAlertTest, TheRunningVersionIsTheOneOnDiskNow)

@@ -8,6 +8,7 @@
 #include "LoopbackVersionServer.h"
 #include "QtApplicationEnvironment.h"
 #include "TemporaryDirectory.h"
+#include "WaitUntil.h"
 
 #include "PLXWebStuff.h"
 #include "PLXWebStuffPanels.h"
@@ -28,8 +29,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <optional>
+#include <set>
 
 using namespace Platform;
 using namespace std::chrono_literals;
@@ -209,8 +212,12 @@ TEST_F(ScheduleTest, EveryOutcomeIsLoggedAndRecordsTheDate)
     };
     const Case cases[] = {
         {[](auto& s) { s.publish("1.0"); }, "autoCheckForUpdate: no update available", 0},
-        {[](auto& s) { s.publish("1.0\n"); }, "autoCheckForUpdate: update available", 1},
+        {[](auto& s) { s.publish("1.0\n"); }, "autoCheckForUpdate: no update available", 0},
+        {[](auto& s) { s.publish("0.9"); }, "autoCheckForUpdate: no update available", 0},
+        {[](auto& s) { s.publish("1.1\n"); }, "autoCheckForUpdate: update available", 1},
         {[](auto& s) { s.publish(""); },
+         "autoCheckForUpdate: couldn't get newest version info; website problem.", 0},
+        {[](auto& s) { s.publish("<html><body>Please sign in to the network</body></html>"); },
          "autoCheckForUpdate: couldn't get newest version info; website problem.", 0},
         {[](auto& s) { s.neverAnswer(); },
          "autoCheckForUpdate: couldn't get newest version info; website problem.", 0},
@@ -248,8 +255,8 @@ TEST_F(ScheduleTest, WhileASheetIsUpScheduledChecksWait)
     start();
     mServer.closeRoute();
 
-    mWebStuff->manualCheckForUpdate(nullptr);
     auto* sheet = mPanels.networkProblem.get();
+    mWebStuff->sheetShow(sheet);
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_FALSE(mWebStuff->okToCheckFlag());
     ASSERT_TRUE(mSchedule.step());
@@ -260,6 +267,43 @@ TEST_F(ScheduleTest, WhileASheetIsUpScheduledChecksWait)
     EXPECT_TRUE(mWebStuff->okToCheckFlag());
     ASSERT_TRUE(mSchedule.step());
     EXPECT_TRUE(logged("autoCheckForUpdate: couldn't check for update; network unreachable."));
+}
+
+// Quitting while the check waits for a proxy that never lets the connection through: the
+// schedule ends at once, and the cut-short check neither logs an outcome nor counts as made.
+TEST_F(ScheduleTest, EndingTheCheckerEndsAConnectThatWouldWaitForTheTimeOut)
+{
+    mServer.stallConnects();
+    start(mPreferences);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return mServer.waitingConnects() == 1; }, 10s));
+    const auto before = std::chrono::steady_clock::now();
+    mWebStuff.reset();
+    const auto took = std::chrono::steady_clock::now() - before;
+    std::printf("the checker ended %.1f ms after the request\n",
+                std::chrono::duration<double, std::milli>(took).count());
+    EXPECT_EQ(checkLines(), std::vector<std::string>{});
+    EXPECT_FALSE(stored(kLastCheckedKey));
+}
+
+// A caching proxy on the way must not answer for the web site: each read, in every process, asks
+// for a URL of its own and tells caches so.
+TEST_F(ScheduleTest, EachReadAsksForAURLOfItsOwnAndForTheServersOwnAnswer)
+{
+    for (int process = 0; process < 2; ++process) {
+        TestSupport::CapturedProcess reader({CUEBOLT_READ_VERSION_FILE});
+        const auto status = reader.waitForExit(10s);
+        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << testing::PrintToString(reader.lines());
+    }
+    PLXWebStuff checker({mPreferences, mCenter, mNetwork, {}, {}, mBundle, mSchedule.clock()});
+    checker.newestAvailableVersion();
+    checker.newestAvailableVersion();
+
+    const auto requests = mServer.requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(std::set(requests.begin(), requests.end()).size(), requests.size())
+        << testing::PrintToString(requests);
+    EXPECT_EQ(mServer.cacheControlHeaders(), std::vector<std::string>(4, "no-cache"));
 }
 
 TEST_F(ScheduleTest, ADelegateThatDisablesTheScheduleLeavesItToItsOwner)
@@ -329,16 +373,6 @@ TEST(PLXWebstuffPopupAdditions, SelectsTheFirstItemWithTheTagAndOtherwiseLeavesT
     PLXWebstuffPopupAdditions::selectItemWithTag(&popup, 3);
     EXPECT_EQ(popup.currentIndex(), 2);
     PLXWebstuffPopupAdditions::selectItemWithTag(nullptr, 3); // no popup: nothing happens
-}
-
-TEST(PLXWebStuffComparison, AnUpdateIsAnyPublishedTextOtherThanTheRunningVersion)
-{
-    EXPECT_FALSE(PLXWebStuff::isUpdate("1.0", "1.0"));
-    EXPECT_TRUE(PLXWebStuff::isUpdate("0.9", "1.0")); // not ordered
-    EXPECT_TRUE(PLXWebStuff::isUpdate("1.0\n", "1.0"));
-    EXPECT_TRUE(PLXWebStuff::isUpdate("1.0", std::nullopt));
-    EXPECT_FALSE(PLXWebStuff::isUpdate("", "1.0"));
-    EXPECT_FALSE(PLXWebStuff::isUpdate(std::nullopt, "1.0"));
 }
 
 } // namespace

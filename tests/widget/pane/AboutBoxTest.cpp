@@ -114,6 +114,24 @@ TEST_F(AboutBoxTest, TitleWithoutALoadedVersionStaysAsWritten)
     EXPECT_EQ(title()->toPlainText(), "Cuebolt version");
 }
 
+// Numbers no RTF writer makes, in the pane's own resources: the pane still opens and shows the text.
+TEST_F(AboutBoxTest, APaneWhoseTextsHoldNumbersOutOfRangeStillOpens)
+{
+    writeResource("about-title", rtf("\\fs99999999999 Cuebolt version"));
+    writeResource("about-crawler", rtf("caf\\u-99999999999 e"));
+    openPane();
+    EXPECT_EQ(title()->toPlainText(), "Cuebolt 1.0");
+    EXPECT_EQ(crawler()->toPlainText(), "cafe");
+}
+
+TEST_F(AboutBoxTest, AResourceLargerThanAnyOfOursIsNotRead)
+{
+    writeResource("about-crawler", rtf(std::string(RichText::kLargestFile, 'x')));
+    openPane();
+    EXPECT_EQ(crawler()->toPlainText(), "");
+    EXPECT_TRUE(logged("the about box shows no about-crawler.rtf: it is larger than 1024 KiB"));
+}
+
 TEST_F(AboutBoxTest, WordsThatStartAHostNameBecomeLinks)
 {
     struct Case {
@@ -256,6 +274,45 @@ TEST(RichTextTest, ReadsTheSubsetOurTextsUse)
     EXPECT_EQ(formatAt(12).fontPointSize(), 20.0);
     EXPECT_EQ(formatAt(16).foreground().color(), QColor(255, 0, 0));
     EXPECT_EQ(document->begin().blockFormat().alignment(), Qt::AlignHCenter);
+}
+
+TEST(RichTextTest, ParametersOutOfRangeAreSkippedOrClamped)
+{
+    struct Case {
+        const char* rtf;
+        QString text;
+        std::optional<double> pointSize; // of the first character
+    };
+    const Case cases[] = {
+        {"{\\rtf1\\fs99999999999 x}", "x", std::nullopt},
+        {"{\\rtf1\\fs-99999999999 x}", "x", std::nullopt},
+        {"{\\rtf1\\fs2147483647 x}", "x", 1638.0},
+        {"{\\rtf1\\fs24 x}", "x", 12.0},
+        {"{\\rtf1 a\\u-99999999999 b}", "ab", std::nullopt},
+        {"{\\rtf1 a\\u99999 ?b}", "a?b", std::nullopt}, // beyond 16 bits: the fallback stands
+        {"{\\rtf1 a\\u-4064 ?b}", QString("a") + QChar(0xF020) + "b", std::nullopt},
+        {"{\\rtf1\\uc99999999999 a\\u8212 ?b}", QString("a") + QChar(0x2014) + "b", std::nullopt},
+        {"{\\rtf1{\\colortbl;\\red999\\green-5\\blue99999999999;}\\cf1 x}", "x", std::nullopt},
+        {"{\\rtf1 a\\'zzb\\'4}", "azzb", std::nullopt},
+        {"{\\rtf1 a\\u65\\'4", "", std::nullopt}, // never closed: refused, not read past the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        std::string error;
+        const auto document = RichText::documentFromRtf(c.rtf, &error);
+        if (c.text.isEmpty()) {
+            EXPECT_FALSE(document);
+            continue;
+        }
+        ASSERT_TRUE(document) << error;
+        EXPECT_EQ(document->toPlainText(), c.text);
+        QTextCursor first(document.get());
+        first.setPosition(1);
+        if (c.pointSize)
+            EXPECT_EQ(first.charFormat().fontPointSize(), *c.pointSize);
+        else
+            EXPECT_EQ(first.charFormat().fontPointSize(), 0.0);
+    }
 }
 
 TEST(RichTextTest, RefusesWhatIsNotRichText)

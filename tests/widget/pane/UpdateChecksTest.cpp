@@ -5,15 +5,19 @@
 #include "PaneFixture.h"
 
 #include "LoopbackVersionServer.h"
+#include "QtWaitUntil.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QTabWidget>
+#include <QTimer>
 
+#include <cstdio>
 #include <regex>
 #include <set>
 
 using namespace Platform;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -49,6 +53,13 @@ protected:
         popup()->setCurrentIndex(index);
         emit popup()->activated(index);
     }
+    // Check Now, and the sheet it shows once the web site has answered (reads give up after 2 s).
+    std::string checkNow()
+    {
+        button("checkNowButton")->click();
+        TestSupport::waitUntilWithEvents([&] { return !shownSheet().empty(); }, 10s);
+        return shownSheet();
+    }
 
     TestSupport::LoopbackVersionServer mServer;
 };
@@ -63,9 +74,15 @@ TEST_F(UpdateChecksTest, CheckNowShowsTheSheetForWhatTheWebSiteAnswers)
     };
     const Case cases[] = {
         {"the running version", [](auto& s) { s.publish("1.0"); }, "mNoUpdateAvailablePanel", "okButton"},
-        {"another version", [](auto& s) { s.publish("1.1"); }, "mNewVersionAvailablePanel", "laterButton"},
+        {"a newer version", [](auto& s) { s.publish("1.1"); }, "mNewVersionAvailablePanel", "laterButton"},
         {"the running version and a line break", [](auto& s) { s.publish("1.0\n"); },
-         "mNewVersionAvailablePanel", "laterButton"},
+         "mNoUpdateAvailablePanel", "okButton"},
+        {"an older version", [](auto& s) { s.publish("0.9"); }, "mNoUpdateAvailablePanel", "okButton"},
+        {"a captive portal's page",
+         [](auto& s) {
+             s.publish("<html><head><title>Hotel Wi-Fi</title></head><body>Sign in</body></html>");
+         },
+         "mWebsiteProblemPanel", "okButton"},
         {"an empty file", [](auto& s) { s.publish(""); }, "mWebsiteProblemPanel", "okButton"},
         {"a page saying the file is not there", [](auto& s) { s.publish("Not Found", 404); },
          "mWebsiteProblemPanel", "okButton"},
@@ -77,9 +94,7 @@ TEST_F(UpdateChecksTest, CheckNowShowsTheSheetForWhatTheWebSiteAnswers)
         SCOPED_TRACE(c.what);
         c.site(mServer);
 
-        button("checkNowButton")->click();
-
-        EXPECT_EQ(shownSheet(), c.sheet);
+        ASSERT_EQ(checkNow(), c.sheet);
         auto* sheet = mHost.mWindow.findChild<QDialog*>(c.sheet.c_str());
         EXPECT_EQ(sheet->parentWidget(), &mHost.mWindow);
         EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
@@ -101,9 +116,45 @@ TEST_F(UpdateChecksTest, WithoutARouteToTheWebSiteCheckNowShowsTheNetworkSheetAn
 {
     openPane();
     mServer.closeRoute();
-    button("checkNowButton")->click();
-    EXPECT_EQ(shownSheet(), "mNetworkProblemPanel");
+    EXPECT_EQ(checkNow(), "mNetworkProblemPanel");
     EXPECT_TRUE(mServer.requests().empty());
+}
+
+// The check waits for the network elsewhere: the click returns at once, the pane's events run, a
+// second click adds no second check, and the sheet comes with the answer.
+TEST_F(UpdateChecksTest, CheckNowLeavesThePaneAnsweringWhileTheNetworkTakesItsTime)
+{
+    openPane();
+    mServer.stallConnects();
+    const auto clicked = std::chrono::steady_clock::now();
+    button("checkNowButton")->click();
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return timerRan; }, 10s));
+    const auto answered = std::chrono::steady_clock::now();
+    EXPECT_EQ(shownSheet(), "") << "the check had ended before the pane answered";
+    button("checkNowButton")->click();
+
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return !shownSheet().empty(); }, 10s));
+    std::printf(
+        "the pane ran an event %.1f ms after Check Now; the sheet came after %.1f ms\n",
+        std::chrono::duration<double, std::milli>(answered - clicked).count(),
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clicked).count());
+    EXPECT_EQ(shownSheet(), "mNetworkProblemPanel");
+    sheetButton("mNetworkProblemPanel", "okButton")->click();
+    TestSupport::waitUntilWithEvents([] { return false; }, 500ms); // no second sheet follows
+    EXPECT_EQ(shownSheet(), "");
+}
+
+TEST_F(UpdateChecksTest, ClosingThePaneEndsACheckInProgress)
+{
+    openPane();
+    mServer.neverAnswer();
+    button("checkNowButton")->click();
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return !mServer.requests().empty(); }, 10s));
+    mPane.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownSheet(), "");
 }
 
 TEST_F(UpdateChecksTest, TheNewVersionSheetOpensTheProductPageOnlyFromItsVisitButton)
@@ -111,12 +162,12 @@ TEST_F(UpdateChecksTest, TheNewVersionSheetOpensTheProductPageOnlyFromItsVisitBu
     mServer.publish("2.0");
     openPane();
 
-    button("checkNowButton")->click();
+    ASSERT_EQ(checkNow(), "mNewVersionAvailablePanel");
     sheetButton("mNewVersionAvailablePanel", "laterButton")->click();
     EXPECT_EQ(shownSheet(), "");
     EXPECT_TRUE(mWorkspace.openedURLs().empty());
 
-    button("checkNowButton")->click();
+    ASSERT_EQ(checkNow(), "mNewVersionAvailablePanel");
     sheetButton("mNewVersionAvailablePanel", "visitWebPageButton")->click();
     EXPECT_EQ(shownSheet(), "");
     EXPECT_EQ(mWorkspace.openedURLs(), std::vector<std::string>{kProductPage});
@@ -126,7 +177,7 @@ TEST_F(UpdateChecksTest, EscapeClosesASheetLikeItsButton)
 {
     mServer.publish("1.0");
     openPane();
-    button("checkNowButton")->click();
+    ASSERT_EQ(checkNow(), "mNoUpdateAvailablePanel");
     mHost.mWindow.findChild<QDialog*>("mNoUpdateAvailablePanel")->reject();
     EXPECT_EQ(shownSheet(), "");
 }
