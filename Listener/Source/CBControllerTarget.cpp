@@ -69,6 +69,12 @@ CBController::TargetPointer CBController::target() const
     return mTarget;
 }
 
+std::string CBController::targetName() const
+{
+    const TargetPointer target = this->target();
+    return target ? target->name : kGarageBandName;
+}
+
 bool CBController::chosenTargetRunningFlag() const
 {
     return target() ? mTargetIsRunning.load(std::memory_order_relaxed)
@@ -122,5 +128,7 @@ bool CBController::sendToChosenTarget(std::size_t function)
     // the workspace has said why in the log.
     if (process && mServices.workspace.launchApplication(*process))
         mServices.keyEvents.postKeyChord(*chord);
+    else
+        pressDropped(function, target->name, process.has_value());
     return true;
 }

@@ -5,6 +5,7 @@
 #include "Platform/LocalNotificationCenter.h"
 #include "Platform/Workspace.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -33,6 +34,8 @@ public:
     void clearLaunchRequests();
     // Whether launchApplication reports the application in front (it does unless told otherwise).
     void setBringsForward(bool bringsForward);
+    bool canBringWindowsForward() const override { return mCanBringForward; }
+    void setCanBringWindowsForward(bool can) { mCanBringForward = can; }
     std::vector<std::string> openedFiles() const;
     std::vector<std::string> openedURLs() const;
     void setAppBundlePath(const std::string& bundleIdentifier, const std::string& path);
@@ -45,6 +48,7 @@ private:
     std::vector<Platform::PlistDictionary> mRunning;
     std::vector<std::string> mLaunchRequests;
     bool mBringsForward = true;
+    std::atomic<bool> mCanBringForward = true;
     std::vector<std::string> mOpenedFiles;
     std::vector<std::string> mOpenedURLs;
     std::vector<std::pair<std::string, std::string>> mAppBundlePaths;

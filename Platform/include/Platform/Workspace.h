@@ -30,6 +30,9 @@ public:
     // holds the keyboard focus on return; false when it could not be brought forward in time, or
     // had to be started now (it takes the focus later, by itself). Safe from any thread.
     virtual bool launchApplication(const std::string& appName) = 0;
+    // False where the desktop offers no way to bring a window forward: then launchApplication never
+    // succeeds. Safe from any thread.
+    virtual bool canBringWindowsForward() const { return true; }
     virtual bool openFile(const std::string& path) = 0;
     virtual bool openURL(const std::string& url) = 0;
     virtual std::optional<std::string>

@@ -55,7 +55,7 @@ protected:
         const auto listener = Bundle::bundleWithPath(installInsidePane().native());
         return loadMainInterface(
             ListenerServices{mApplication, mPreferences, mDistributed, mWorkspace, mMIDI, mKeys, mLayout,
-                             listener},
+                             listener, mNotifications},
             PLXWebStuffServices{mPreferences, mDistributed, mNetwork,
                                 [](std::function<void()> work, bool) { work(); },
                                 [this](const std::string& url) { return mWorkspace.openURL(url); }, listener,

@@ -46,6 +46,7 @@ public:
     // Brings the application to the front when it runs (a cached name-to-pid map, refreshed on a
     // miss), else starts <name>.app from the application folders.
     bool launchApplication(const std::string& appName) override;
+    bool canBringWindowsForward() const override { return mActivator.canActivateWindows(); }
     // A .prefPane goes to the pane host (com.apple.systempreferences): over D-Bus when it is on
     // the session bus, else by starting its bundle with the pane's path; other files open with
     // the desktop's default application.

@@ -14,6 +14,8 @@ public:
     // window holds the keyboard focus; false when it has no such window or the focus does not
     // arrive in time. Safe from any thread.
     virtual bool activateWindowOfProcess(pid_t pid) = 0;
+    // False for a desktop where nothing can bring a window forward.
+    virtual bool canActivateWindows() const { return true; }
 };
 
 } // namespace Platform
