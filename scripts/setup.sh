@@ -4,6 +4,7 @@
 #   scripts/setup.sh           what building and running the main job need (scripts/run.sh)
 #   scripts/setup.sh --tests   that and what the tests, benchmarks, sanitizers, fuzzing, the package
 #                              check and the kernel tests add (scripts/test.sh)
+#   --simulate                 (after either) only says how many packages apt would install
 # It says in one line how many packages apt installs (dependencies included); apt's own output goes
 # to build/setup-apt.log, whose end is shown when apt fails.
 set -euo pipefail
@@ -38,14 +39,17 @@ tests=(
 )
 
 packages=("${build_and_run[@]}")
-case "${1:-}" in
-  --tests) packages+=("${tests[@]}") ;;
-  "") ;;
-  *)
-    echo "usage: scripts/setup.sh [--tests]" >&2
-    exit 2
-    ;;
-esac
+simulate=false
+for option in "$@"; do
+  case "$option" in
+    --tests) packages+=("${tests[@]}") ;;
+    --simulate) simulate=true ;;
+    *)
+      echo "usage: scripts/setup.sh [--tests] [--simulate]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -67,6 +71,10 @@ apt_get() {
 }
 apt_get update
 count=$(DEBIAN_FRONTEND=noninteractive apt-get -s install --no-install-recommends "${missing[@]}" 2>>"$log" | grep -c '^Inst ' || true)
+if $simulate; then
+  echo "would install ${#missing[@]} of Cuebolt's packages, $count with their dependencies"
+  exit 0
+fi
 echo "installing ${#missing[@]} of Cuebolt's packages, $count with their dependencies (apt's output: $log)"
 started=$SECONDS
 apt_get install -y --no-install-recommends "${missing[@]}"
