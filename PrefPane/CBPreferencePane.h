@@ -100,6 +100,8 @@ public:
     std::optional<Platform::PlistValue> prefsGetMappingsArray();
     void prefsSetMappingsArray(const Platform::PlistArray& mappings);
     void broadcastPrefsChange();
+    bool prefsNotifyDroppedPresses();
+    void toggleDroppedPressNotifications(const QAbstractButton* sender);
 
     // CBListenerControlAdditions.
     std::optional<std::string> pathToListener() const;
@@ -134,6 +136,7 @@ private:
     const TableColumn* mFunctionColumn = nullptr;
     const TableColumn* mSysexColumn = nullptr;
     QAbstractButton* mAutoStartCheckbox = nullptr;
+    QAbstractButton* mNotifyDroppedPressesCheckbox = nullptr;
     QAbstractButton* mStartButton = nullptr;
     QAbstractButton* mRestartButton = nullptr;
     QAbstractButton* mStopButton = nullptr;

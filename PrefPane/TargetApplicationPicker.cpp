@@ -77,6 +77,12 @@ void TargetApplicationPicker::load()
     showKeys();
 }
 
+void TargetApplicationPicker::choose(const std::string& target)
+{
+    if (const int index = mTargetPopup->findData(QString::fromStdString(target)); index >= 0)
+        mTargetPopup->setCurrentIndex(index);
+}
+
 void TargetApplicationPicker::fillRunningApplications()
 {
     std::set<QString> names;

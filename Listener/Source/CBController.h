@@ -33,7 +33,7 @@ public:
 
     static constexpr const char* kSingleInstanceMessage = "only one instannce of CBController is allowed";
     static constexpr const char* kGarageBandName = "GarageBand";
-    static constexpr const char* kGarageBandBundleID = "com.apple.garageband";
+    static constexpr const char* kGarageBandBundleID = TargetApplications::kGarageBandBundleID;
 
     // Raises NSException when a controller already lives in this process.
     explicit CBController(ListenerServices services);
