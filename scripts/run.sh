@@ -21,5 +21,5 @@ if ! bash scripts/build.sh dev --target CueboltListener cuebolt-demo >"$log" 2>&
   tail -n 30 "$log"
   exit 1
 fi
-echo "built in $((SECONDS - started)) s"
+echo "built in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s"
 exec build/dev/tests/support/mainjob/cuebolt-demo --servers-log build/dev/run-servers.log "$@"
