@@ -32,11 +32,21 @@ bool startsOneOf(const std::vector<std::string>& programs, std::string_view exec
                        [&](const std::string& program) { return executableIsProgram(executable, program); });
 }
 
+// By the program its Exec starts, or, for one started through a wrapper ("flatpak run
+// org.ardour.Ardour", "env ..."), by the last part of its desktop file id.
+bool startsOneOf(const std::vector<std::string>& programs, const DesktopApplication& application)
+{
+    std::string_view id = application.desktopFileId;
+    id = id.substr(0, id.rfind(".desktop"));
+    id = id.substr(id.rfind('.') + 1);
+    return startsOneOf(programs, application.program) || startsOneOf(programs, id);
+}
+
 bool hasDesktopEntry(const std::vector<DesktopApplication>& applications,
                      const std::vector<std::string>& programs)
 {
     return std::any_of(applications.begin(), applications.end(), [&](const DesktopApplication& application) {
-        return startsOneOf(programs, application.program);
+        return startsOneOf(programs, application);
     });
 }
 

@@ -12,9 +12,10 @@ namespace Platform {
 // An application the desktop's menus offer: a desktop entry in applications/ under $XDG_DATA_HOME
 // (default ~/.local/share) or a folder of $XDG_DATA_DIRS (default /usr/local/share:/usr/share).
 struct DesktopApplication {
-    std::string name;        // its Name
-    std::string program;     // the file name of the program its Exec starts
-    std::string desktopFile; // the entry's path
+    std::string name;          // its Name
+    std::string program;       // the file name of the program its Exec starts
+    std::string desktopFile;   // the entry's path
+    std::string desktopFileId; // "org.example.Player.desktop"
 };
 
 // Every application entry once per desktop file id, the first found in that order; entries that are

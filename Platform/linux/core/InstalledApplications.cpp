@@ -71,8 +71,8 @@ std::vector<DesktopApplication> desktopApplications()
         std::error_code error;
         for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
              it.increment(error)) {
-            if (it->path().extension() != ".desktop" ||
-                !seen.insert(desktopFileId(it->path(), folder)).second)
+            const std::string id = desktopFileId(it->path(), folder);
+            if (it->path().extension() != ".desktop" || !seen.insert(id).second)
                 continue;
             std::ifstream in(it->path(), std::ios::binary);
             const auto keys = DesktopEntry::parse(std::string(std::istreambuf_iterator<char>(in), {}));
@@ -82,7 +82,7 @@ std::vector<DesktopApplication> desktopApplications()
             if (!shown(keys) || !program || name == keys.end())
                 continue;
             applications.push_back(
-                {name->second, fs::path(*program).filename().string(), it->path().string()});
+                {name->second, fs::path(*program).filename().string(), it->path().string(), id});
         }
     }
     std::sort(applications.begin(), applications.end(),

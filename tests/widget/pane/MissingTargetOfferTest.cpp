@@ -107,6 +107,7 @@ struct InstalledCase {
     const char* executable; // an executable on PATH, if any
     bool garageBandBundle;
     bool lineShown;
+    const char* entryFile = "app.desktop";
     friend void PrintTo(const InstalledCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -120,7 +121,7 @@ TEST_P(InstalledTest, TheLineShowsOnlyWhileTheChosenApplicationIsNotInstalled)
     if (c.other)
         store(kOtherApplicationKey, c.other);
     if (c.entry)
-        installEntry("app.desktop", std::string("Type=Application\nName=App\nExec=") + c.entry + "\n");
+        installEntry(c.entryFile, std::string("Type=Application\nName=App\nExec=") + c.entry + "\n");
     if (c.executable)
         installExecutable(c.executable);
     if (c.garageBandBundle)
@@ -140,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   false, false},
                     InstalledCase{"KnownButAnotherProgramStartsWithItsName", "Ardour", nullptr, "ardourtools",
                                   nullptr, false, true},
+                    InstalledCase{"KnownByTheDesktopFileIdOfAWrappedProgram", "Ardour", nullptr,
+                                  "/usr/bin/flatpak run --branch=stable org.ardour.Ardour", nullptr, false,
+                                  false, "org.ardour.Ardour.desktop"},
                     InstalledCase{"OtherOnPath", kOther, "looper", nullptr, "looper", false, false},
                     InstalledCase{"OtherNowhere", kOther, "looper", nullptr, nullptr, false, true},
                     InstalledCase{"OtherNotNamedYet", kOther, nullptr, nullptr, nullptr, false, false}),
