@@ -15,6 +15,10 @@ namespace DefaultMappings {
 inline constexpr std::array<const char*, 6> kFunctionNames = {
     "transport-zero", "transport-rew", "transport-play", "transport-ff", "transport-loop", "transport-rec"};
 
+// The functions as the user reads them, in the same order.
+inline constexpr std::array<const char*, 6> kFunctionLabels = {"Go to start", "Rewind", "Play/Stop",
+                                                               "Forward",     "Cycle",  "Record"};
+
 inline Platform::PlistArray records()
 {
     Platform::PlistArray records;

@@ -32,4 +32,7 @@ inline constexpr const char* kTargetKey = "target application";
 inline constexpr const char* kOtherApplicationKey = "other application";
 inline constexpr const char* kOtherKeysKey = "other keys";
 
+// Whether a press that did nothing is shown as a desktop notification (a boolean; absent: yes).
+inline constexpr const char* kNotifyDroppedPressesKey = "notify dropped presses";
+
 } // namespace ListenerPaneContract

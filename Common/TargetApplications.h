@@ -23,6 +23,7 @@ using ListenerPaneContract::kOtherApplicationKey;
 using ListenerPaneContract::kOtherKeysKey;
 using ListenerPaneContract::kTargetKey;
 inline constexpr const char* kGarageBand = "GarageBand";
+inline constexpr const char* kGarageBandBundleID = "com.apple.garageband";
 inline constexpr const char* kOther = "Other";
 
 using Keys = std::array<std::optional<Platform::KeyChord>, 6>;

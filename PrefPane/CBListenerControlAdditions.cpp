@@ -135,6 +135,7 @@ bool CBPreferencePane::syncListenerControlUI()
     mRestartButton->setEnabled(running);
     stopAnimation(mSpinner);
     mAutoStartCheckbox->setChecked(prefsLaunchListenerAtLogin());
+    mNotifyDroppedPressesCheckbox->setChecked(prefsNotifyDroppedPresses());
     mLearnListenerRunning = running;
     syncLearnButton();
     return running;

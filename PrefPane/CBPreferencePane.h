@@ -101,6 +101,8 @@ public:
     std::optional<Platform::PlistValue> prefsGetMappingsArray();
     void prefsSetMappingsArray(const Platform::PlistArray& mappings);
     void broadcastPrefsChange();
+    bool prefsNotifyDroppedPresses();
+    void toggleDroppedPressNotifications(const QAbstractButton* sender);
 
     // CBListenerControlAdditions.
     std::optional<std::string> pathToListener() const;
@@ -136,6 +138,7 @@ private:
     const TableColumn* mFunctionColumn = nullptr;
     const TableColumn* mSysexColumn = nullptr;
     QAbstractButton* mAutoStartCheckbox = nullptr;
+    QAbstractButton* mNotifyDroppedPressesCheckbox = nullptr;
     QAbstractButton* mStartButton = nullptr;
     QAbstractButton* mRestartButton = nullptr;
     QAbstractButton* mStopButton = nullptr;

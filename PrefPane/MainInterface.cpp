@@ -4,6 +4,7 @@
 
 #include "CBPreferencePane.h"
 #include "MappingsTableModel.h"
+#include "MissingTargetOffer.h"
 #include "SysexColumnDelegate.h"
 #include "TargetApplicationPicker.h"
 #include "ui_AboutBox.h"
@@ -111,10 +112,19 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
 
     objects->willRestartPanel = makeRestartSheet(owner);
 
-    ui.mappingsLayout->insertWidget(0, new TargetApplicationPicker(
-                                           owner.mServices.preferences, owner.mServices.workspace,
-                                           [&owner] { return owner.bundleIdentifierOfListener(); },
-                                           [&owner] { owner.broadcastPrefsChange(); }));
+    // Above the list: what is missing, then the choice that settles it.
+    const auto picker = std::make_shared<TargetApplicationPicker*>(); // made once the offer is
+    const auto listenerDomain = [&owner] { return owner.bundleIdentifierOfListener(); };
+    auto* offer =
+        new MissingTargetOffer(owner.mServices.preferences, owner.mServices.workspace, listenerDomain,
+                               [picker](const std::string& target) { (*picker)->choose(target); });
+    *picker = new TargetApplicationPicker(owner.mServices.preferences, owner.mServices.workspace,
+                                          listenerDomain, [&owner, offer] {
+                                              owner.broadcastPrefsChange();
+                                              offer->refresh();
+                                          });
+    ui.mappingsLayout->insertWidget(0, offer);
+    ui.mappingsLayout->insertWidget(1, *picker);
 
     // The about box is a tab of its own, from its own interface file.
     auto* aboutTab = new QWidget;
@@ -127,6 +137,7 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
     owner.mFunctionColumn = model->column(kFunction);
     owner.mSysexColumn = model->column(kSysex);
     owner.mAutoStartCheckbox = ui.mAutoStartCheckbox;
+    owner.mNotifyDroppedPressesCheckbox = ui.mNotifyDroppedPressesCheckbox;
     owner.mStartButton = ui.mStartButton;
     owner.mRestartButton = ui.mRestartButton;
     owner.mStopButton = ui.mStopButton;
@@ -154,6 +165,9 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
                      [&owner, button = ui.mRestartButton] { owner.restartListener(button); });
     QObject::connect(ui.mAutoStartCheckbox, &QCheckBox::clicked,
                      [&owner, box = ui.mAutoStartCheckbox] { owner.toggleLaunchAtStartup(box); });
+    QObject::connect(
+        ui.mNotifyDroppedPressesCheckbox, &QCheckBox::clicked,
+        [&owner, box = ui.mNotifyDroppedPressesCheckbox] { owner.toggleDroppedPressNotifications(box); });
 
     // Every outlet is connected: the objects wake.
     objects->webStuff->awakeFromNib();

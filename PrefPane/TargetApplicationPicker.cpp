@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "TargetApplicationPicker.h"
 
+#include "DefaultMappings.h"
 #include "TargetApplications.h"
 
 #include <QComboBox>
@@ -14,11 +15,10 @@
 
 using namespace Platform;
 using namespace TargetApplications;
+using DefaultMappings::kFunctionLabels;
 
 namespace {
 
-const std::array<const char*, 6> kFunctionLabels = {"Go to start", "Rewind", "Play/Stop",
-                                                    "Forward",     "Cycle",  "Record"};
 const QString kOtherTitle = QStringLiteral("Other…");
 
 } // namespace
@@ -83,6 +83,12 @@ void TargetApplicationPicker::load()
     mOtherApplication->setCurrentText(otherName ? QString::fromStdString(*otherName) : QString());
     mLoading = false;
     showKeys();
+}
+
+void TargetApplicationPicker::choose(const std::string& target)
+{
+    if (const int index = mTargetPopup->findData(QString::fromStdString(target)); index >= 0)
+        mTargetPopup->setCurrentIndex(index);
 }
 
 void TargetApplicationPicker::fillRunningApplications()

@@ -30,6 +30,8 @@ public:
 
     // Shows what is stored.
     void load();
+    // Chooses a target by its stored name, as the popup does.
+    void choose(const std::string& target);
 
 private:
     void targetChosen();

@@ -5,6 +5,7 @@
 # metainfo it holds are valid (desktop-file-validate, appstreamcli validate --no-net).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh --tests # lintian, desktop-file-utils, appstream
 deb=$(bash scripts/package.sh)
 echo "checking $deb"
 

@@ -12,6 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 png="${1:-build/screenshots/chroot-check.png}"
 
+bash scripts/setup.sh --tests # debootstrap
 deb="$(bash scripts/package.sh)"
 bash scripts/build.sh dev --target window_grab >&2
 grab=build/dev/tests/integration/host/window_grab

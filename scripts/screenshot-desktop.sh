@@ -10,6 +10,7 @@ cd "$(dirname "$0")/.."
 desktop="${1:?usage: scripts/screenshot-desktop.sh mutter|sway|kwin [output.png]}"
 out="${2:-build/screenshots/cuebolt-$desktop.png}"
 log="${out%.png}.log"
+bash scripts/setup.sh --tests # mutter, sway
 bash scripts/build.sh dev --target CueboltListener cuebolt-desktop-screenshot >/dev/null
 mkdir -p "$(dirname "$out")"
 if ! build/dev/tests/support/mainjob/cuebolt-desktop-screenshot "$desktop" "$out" >"$log" 2>&1; then

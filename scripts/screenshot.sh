@@ -3,8 +3,13 @@
 # Builds, opens the built Cuebolt.prefPane in the pane host on a private Xvfb (with a private
 # session bus and a scratch settings folder), saves a PNG of the host's window, stops everything
 # and prints the PNG's path. With "about", the picture shows the About tab, its credits crawling;
-# with "target", the mappings page with Ardour chosen as the application that receives the keys.
-#   scripts/screenshot.sh [output.png] [about|target]     default: build/screenshots/cuebolt-pane.png
+# with "target", the mappings page with Ardour chosen as the application that receives the keys;
+# with "missing", a first open: GarageBand (the default) is not installed, and the mappings page
+# offers the known applications whose desktop entries are (Ardour and mpv, as scratch entries in
+# the private desktop's XDG_DATA_HOME; the machine's own entries are left out); with "listener",
+# the Listener tab.
+#   scripts/screenshot.sh [output.png] [about|target|missing|listener]
+#   default: build/screenshots/cuebolt-pane.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build/screenshots/cuebolt-pane.png}"
@@ -20,6 +25,14 @@ if [ "$tab" = target ]; then
 <plist version="1.0"><dict><key>target application</key><string>Ardour</string></dict></plist>
 PLIST
 fi
+if [ "$tab" = missing ]; then
+  mkdir -p "$scratch/share/applications"
+  printf '[Desktop Entry]\nType=Application\nName=Ardour 8\nExec=ardour8 %%f\n' \
+    >"$scratch/share/applications/ardour8.desktop"
+  printf '[Desktop Entry]\nType=Application\nName=mpv Media Player\nExec=mpv -- %%U\n' \
+    >"$scratch/share/applications/mpv.desktop"
+  export XDG_DATA_HOME="$scratch/share" XDG_DATA_DIRS="$scratch/no-system-share"
+fi
 open_pane
 if [ "$tab" = about ]; then
   # The tab's mnemonic (Alt+A), typed into the focused window; the credits crawl while it is active,
@@ -32,6 +45,13 @@ if [ "$tab" = about ]; then
   mkdir -p "$(dirname "$out")"
   "$grab" "$window" "$out"
   echo "$(cd "$(dirname "$out")" && pwd)/$(basename "$out")"
+elif [ "$tab" = listener ]; then
+  # The next tab, as Ctrl+Tab in the focused window shows it.
+  "$grab" "$window" "$scratch/previous.png"
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers ctrl+Tab
+  wait_for '"$grab" "$window" "$scratch/shown.png" && ! cmp -s "$scratch/shown.png" "$scratch/previous.png"'
+  save "$window" "$out"
 else
   save "$window" "$out"
 fi

@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 bash scripts/check-format.sh
 
 bash scripts/build.sh tsan --target listener_concurrency_tests WebStuffTests MIDIIntegrationTests PostingThreadsTest \

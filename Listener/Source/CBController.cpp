@@ -16,7 +16,8 @@
 
 std::atomic<CBController*> CBController::sCBController = nullptr;
 
-CBController::CBController(ListenerServices services) : mServices(std::move(services))
+CBController::CBController(ListenerServices services)
+    : mServices(std::move(services)), mDroppedPresses(mServices.application, mServices.desktopNotifications)
 {
     CBController* expected = nullptr;
     if (!sCBController.compare_exchange_strong(expected, this))

@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "DroppedPressNotices.h"
 #include "ListenerServices.h"
 #include "PLXWebStuffDelegate.h"
 #include "TargetApplications.h"
@@ -32,7 +33,7 @@ public:
 
     static constexpr const char* kSingleInstanceMessage = "only one instannce of CBController is allowed";
     static constexpr const char* kGarageBandName = "GarageBand";
-    static constexpr const char* kGarageBandBundleID = "com.apple.garageband";
+    static constexpr const char* kGarageBandBundleID = TargetApplications::kGarageBandBundleID;
 
     // Raises NSException when a controller already lives in this process.
     explicit CBController(ListenerServices services);
@@ -82,12 +83,15 @@ public:
     TargetPointer target() const;
     // Whether the chosen target (GarageBand or another) runs, as the workspace notifications tell.
     bool chosenTargetRunningFlag() const;
+    // The chosen target's name, GarageBand's included.
+    std::string targetName() const;
 
     // Mapping preferences.
     std::optional<Platform::PlistValue> prefsGetMappingsArray();
     void prefsSetMappingsArray(const Platform::PlistArray& mappings);
     void restoreDefaultMappings(const void* sender);
     void loadFromPrefs();
+    bool notifyDroppedPressesFromPrefs();
 
     // Inter-process notifications.
     void registerForNotifications();
@@ -101,6 +105,7 @@ public:
     void handleLearnRequest(const Platform::Notification& notification);
     void handleLearnCancel();
     bool learningFlag() const { return mLearning.load(); }
+    bool notifiesDroppedPresses() const { return mDroppedPresses.enabled(); }
 
     // The update checker's delegate, and the alert that announces a new version
     // (CBControllerUpdateAlert.cpp).
@@ -125,8 +130,8 @@ private:
     // The update schedule is started here once launching has finished.
     void startAutoUpdateSchedule();
     void postToPane(const std::string& name, const std::optional<Platform::PlistDictionary>& userInfo);
-    void postKeyPress(Platform::CGCharCode keyChar, Platform::CGKeyCode virtualKey);
-    void postLookedUpKeyPress(Platform::CGCharCode keyChar);
+    void postKeyPress(std::size_t function, Platform::CGCharCode keyChar, Platform::CGKeyCode virtualKey);
+    void postLookedUpKeyPress(std::size_t function, Platform::CGCharCode keyChar);
     void replaceMappings(MappingList mappings);
     // On the receive thread: true while learning, when the packets are the learner's to take.
     bool learnFrom(const Platform::MIDIPacketList* packetList);
@@ -137,8 +142,11 @@ private:
     void followTargetLaunch(const Platform::Notification& notification);
     // False while the target is GarageBand; else posts the target's key for the function, if any.
     bool sendToChosenTarget(std::size_t function);
+    // The press of function did nothing: the application was not brought forward.
+    void pressDropped(std::size_t function, const std::string& application, bool applicationRuns);
 
     ListenerServices mServices;
+    DroppedPressNotices mDroppedPresses;
     MappingList mMappingsArray;
     mutable std::mutex mMappingsMutex; // held only to swap or take the list, never during a walk
     std::vector<Platform::MIDIEndpointRef> mMIDISources;

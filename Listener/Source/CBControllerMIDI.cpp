@@ -124,8 +124,11 @@ void CBController::MIDITearDown()
 
 void CBController::midiReadProcWithPacketList(const MIDIPacketList* packetList, void*, void*)
 {
-    if (learnFrom(packetList) || !chosenTargetRunningFlag())
+    if (learnFrom(packetList))
         return;
+    // While the application that receives the keys does not run, a matching message does nothing,
+    // and the user is told so.
+    const bool targetRuns = chosenTargetRunningFlag();
 
     using Action = void (CBController::*)(const void*);
     static constexpr std::array<Action, 6> actions = {
@@ -140,7 +143,9 @@ void CBController::midiReadProcWithPacketList(const MIDIPacketList* packetList, 
             const PlistData* sysex = sysexOf((*mappings)[j]);
             if (!sysex || !sysexEqualsCandidate(*sysex, packet.data))
                 continue;
-            if (j < actions.size())
+            if (j < actions.size() && !targetRuns)
+                pressDropped(j, targetName(), false);
+            else if (j < actions.size())
                 (this->*actions[j])(this);
             break; // the first equal record decides, even when it is beyond the six actions
         }

@@ -93,6 +93,20 @@ void CBController::loadFromPrefs()
     for (const auto& record : *loaded)
         NSLog(record.description());
     loadTargetFromPrefs();
+    mDroppedPresses.setEnabled(notifyDroppedPressesFromPrefs());
+}
+
+bool CBController::notifyDroppedPressesFromPrefs()
+{
+    const auto stored = mServices.preferences.CFPreferencesCopyValue(kNotifyDroppedPressesKey,
+                                                                     mListenerBundleID.value_or(""));
+    if (!stored)
+        return true;
+    if (const bool* notify = stored->getIf<bool>())
+        return *notify;
+    NSLog(std::string("the stored \"") + kNotifyDroppedPressesKey + "\" is " + typeName(*stored) +
+          ", not a boolean; presses that do nothing are shown as notifications");
+    return true;
 }
 
 CBController::MappingList CBController::mappings() const

@@ -69,6 +69,12 @@ CBController::TargetPointer CBController::target() const
     return mTarget;
 }
 
+std::string CBController::targetName() const
+{
+    const TargetPointer target = this->target();
+    return target ? target->name : kGarageBandName;
+}
+
 bool CBController::chosenTargetRunningFlag() const
 {
     return target() ? mTargetIsRunning.load(std::memory_order_relaxed)
@@ -124,12 +130,16 @@ bool CBController::sendToChosenTarget(std::size_t function)
     }
     // A key posted before the target holds the focus would be typed into whatever window has it;
     // the workspace has said why in the log.
-    if (processes.empty())
-        return true; // it ended since the press was let through
+    if (processes.empty()) { // it ended since the press was let through
+        pressDropped(function, target->name, false);
+        return true;
+    }
     if (mServices.workspace.activateApplication(processes))
         mServices.keyEvents.postKeyChord(*chord);
-    else
+    else {
         NSLog(target->name + " could not be brought forward; its key " + describeKeyChord(*chord) +
               " is not pressed");
+        pressDropped(function, target->name, true);
+    }
     return true;
 }

@@ -33,20 +33,24 @@ bool CBController::garageBandIsRunning()
 
 // A key posted before GarageBand holds the focus would be typed into whatever window has it; the
 // workspace has said why in the log.
-void CBController::postKeyPress(CGCharCode keyChar, CGKeyCode virtualKey)
+void CBController::postKeyPress(std::size_t function, CGCharCode keyChar, CGKeyCode virtualKey)
 {
-    if (!makeGarageBandActive())
+    if (!makeGarageBandActive()) {
+        pressDropped(function, kGarageBandName, garageBandRunningFlag());
         return;
+    }
     mServices.keyEvents.CGPostKeyboardEvent(keyChar, virtualKey, true);
     mServices.keyEvents.CGPostKeyboardEvent(keyChar, virtualKey, false);
 }
 
 // The key that types a letter depends on the layout, which may change between the two events.
-void CBController::postLookedUpKeyPress(CGCharCode keyChar)
+void CBController::postLookedUpKeyPress(std::size_t function, CGCharCode keyChar)
 {
     auto& layout = mServices.keyboardLayout;
-    if (!makeGarageBandActive())
+    if (!makeGarageBandActive()) {
+        pressDropped(function, kGarageBandName, garageBandRunningFlag());
         return;
+    }
     mServices.keyEvents.CGPostKeyboardEvent(
         keyChar, CGKeyCode(PLXKeyCodeAdditions::keyCodeForAscii(layout, std::int16_t(keyChar))), true);
     mServices.keyEvents.CGPostKeyboardEvent(
@@ -56,30 +60,41 @@ void CBController::postLookedUpKeyPress(CGCharCode keyChar)
 void CBController::sendZero(const void*)
 {
     if (!sendToChosenTarget(0))
-        postLookedUpKeyPress('Z');
+        postLookedUpKeyPress(0, 'Z');
 }
 void CBController::sendRewind(const void*)
 {
     if (!sendToChosenTarget(1))
-        postKeyPress(0, kVirtualKeyLeftArrow);
+        postKeyPress(1, 0, kVirtualKeyLeftArrow);
 }
 void CBController::sendStartStop(const void*)
 {
     if (!sendToChosenTarget(2))
-        postKeyPress(' ', kVirtualKeySpace);
+        postKeyPress(2, ' ', kVirtualKeySpace);
 }
 void CBController::sendForward(const void*)
 {
     if (!sendToChosenTarget(3))
-        postKeyPress(0, kVirtualKeyRightArrow);
+        postKeyPress(3, 0, kVirtualKeyRightArrow);
 }
 void CBController::sendLoop(const void*)
 {
     if (!sendToChosenTarget(4))
-        postLookedUpKeyPress('c');
+        postLookedUpKeyPress(4, 'c');
 }
 void CBController::sendRecord(const void*)
 {
     if (!sendToChosenTarget(5))
-        postLookedUpKeyPress('R');
+        postLookedUpKeyPress(5, 'R');
+}
+
+// The running flag and the desktop's abilities are known beforehand: telling why costs the press
+// no look at the process list.
+void CBController::pressDropped(std::size_t function, const std::string& application, bool applicationRuns)
+{
+    using Reason = DroppedPressNotices::Reason;
+    const Reason reason = !applicationRuns                               ? Reason::NotRunning
+                          : mServices.workspace.canBringWindowsForward() ? Reason::NotInFront
+                                                                         : Reason::CannotBringForward;
+    mDroppedPresses.pressDropped(function, application, reason);
 }

@@ -4,6 +4,7 @@
 
 #include "Platform/Application.h"
 #include "Platform/Bundle.h"
+#include "Platform/DesktopNotifications.h"
 #include "Platform/KeyEvents.h"
 #include "Platform/KeyboardLayout.h"
 #include "Platform/MIDI.h"
@@ -24,4 +25,6 @@ struct ListenerServices {
     Platform::KeyboardLayoutResources& keyboardLayout;
     // The bundle that holds the controller's code: the listener application.
     std::shared_ptr<Platform::Bundle> listenerBundle;
+    // Where a press that did nothing is shown.
+    Platform::DesktopNotifications& desktopNotifications;
 };

@@ -6,6 +6,7 @@
 #include "Platform/Bundle.h"
 #include "Platform/Linux/ActivatedWindowKeyEventPoster.h"
 #include "Platform/Linux/CurlNetwork.h"
+#include "Platform/Linux/DBusDesktopNotifications.h"
 #include "Platform/Linux/DBusNotificationCenter.h"
 #include "Platform/Linux/DesktopPaths.h"
 #include "Platform/Linux/DisplayConnectionWatch.h"
@@ -150,7 +151,7 @@ public:
           mMIDI(Platform::openMIDIServices()),
           mObjects(loadMainInterface(
               ListenerServices{application, mPreferences, mNotifications, mWorkspace, *mMIDI,
-                               mDesktopInput.keyEvents(), mKeyboardLayout, bundle},
+                               mDesktopInput.keyEvents(), mKeyboardLayout, bundle, mDesktopNotifications},
               PLXWebStuffServices{mPreferences, mNotifications, mNetwork,
                                   [&application](std::function<void()> work, bool wait) {
                                       application.performOnMainThread(std::move(work), wait);
@@ -178,6 +179,7 @@ private:
     Platform::XkbKeyboardLayoutResources mKeyboardLayout;
     Platform::DisplayEventPump mKeyboardLayoutEvents{mKeyboardLayout};
     Platform::CurlNetwork mNetwork;
+    Platform::DBusDesktopNotifications mDesktopNotifications{"Cuebolt"};
     ListenerInterfaceObjects mObjects;
 };
 

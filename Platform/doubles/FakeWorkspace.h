@@ -5,6 +5,7 @@
 #include "Platform/LocalNotificationCenter.h"
 #include "Platform/Workspace.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -37,6 +38,8 @@ public:
     // Whether launchApplication and activateApplication report the application in front (they do
     // unless told otherwise).
     void setBringsForward(bool bringsForward);
+    bool canBringWindowsForward() const override { return mCanBringForward; }
+    void setCanBringWindowsForward(bool can) { mCanBringForward = can; }
     std::vector<std::string> openedFiles() const;
     std::vector<std::string> openedURLs() const;
     void setAppBundlePath(const std::string& bundleIdentifier, const std::string& path);
@@ -50,6 +53,7 @@ private:
     std::vector<std::string> mLaunchRequests;
     std::vector<std::vector<pid_t>> mActivationRequests;
     bool mBringsForward = true;
+    std::atomic<bool> mCanBringForward = true;
     std::vector<std::string> mOpenedFiles;
     std::vector<std::string> mOpenedURLs;
     std::vector<std::pair<std::string, std::string>> mAppBundlePaths;

@@ -7,6 +7,7 @@
 #   window_titled 'TITLE REGEX' LOG      waits for a visible window of that title and prints its id; shows
 #                                        the log of the program that should have shown it when none comes
 
+bash scripts/setup.sh --tests # openbox, xdotool
 bash scripts/build.sh dev --target SystemPreferences Cuebolt CueboltListener window_grab >/dev/null
 bundles=build/dev/bundles
 grab=build/dev/tests/integration/host/window_grab

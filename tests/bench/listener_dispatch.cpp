@@ -15,6 +15,7 @@
 #include "FakeApplication.h"
 #include "FakeMIDIServices.h"
 #include "MemoryPreferenceStore.h"
+#include "RecordingDesktopNotifications.h"
 
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/PosixLaunchServices.h"
@@ -64,9 +65,9 @@ class ListenerOnX11 {
 public:
     ListenerOnX11()
         : mWorkspace(mProcesses, mLaunchServices, mActivator),
-          mController(loadMainInterface(
-              ListenerServices{mApplication, mPreferences, mDistributed, mWorkspace, mMIDI, mKeyEvents,
-                               mKeyboardLayout, Platform::Bundle::bundleWithPath(listenerBundlePath())}))
+          mController(loadMainInterface(ListenerServices{
+              mApplication, mPreferences, mDistributed, mWorkspace, mMIDI, mKeyEvents, mKeyboardLayout,
+              Platform::Bundle::bundleWithPath(listenerBundlePath()), mNotifications}))
     {
     }
     CBController& controller() { return *mController; }
@@ -82,6 +83,7 @@ private:
     Doubles::FakeMIDIServices mMIDI;
     Platform::XTestKeyEventPoster mKeyEvents;
     Platform::XkbKeyboardLayoutResources mKeyboardLayout;
+    Doubles::RecordingDesktopNotifications mNotifications;
     std::unique_ptr<CBController> mController; // last, so it goes before the services it uses
 };
 

@@ -9,6 +9,7 @@
 #include "FakeMIDIServices.h"
 #include "FakeWorkspace.h"
 #include "MemoryPreferenceStore.h"
+#include "RecordingDesktopNotifications.h"
 #include "RecordingKeyEventPoster.h"
 
 #include "Platform/LocalNotificationCenter.h"
@@ -21,9 +22,9 @@ struct Listener {
     Listener()
     {
         workspace.launch("GarageBand", "com.apple.garageband");
-        controller = std::make_unique<CBController>(
-            ListenerServices{application, preferences, distributed, workspace, midi, keys, layout,
-                             std::make_shared<Platform::Bundle>("/nonexistent/CueboltListener.app")});
+        controller = std::make_unique<CBController>(ListenerServices{
+            application, preferences, distributed, workspace, midi, keys, layout,
+            std::make_shared<Platform::Bundle>("/nonexistent/CueboltListener.app"), notifications});
     }
     Doubles::CapturingLog log;
     Doubles::FakeApplication application;
@@ -33,6 +34,7 @@ struct Listener {
     Doubles::FakeMIDIServices midi;
     Doubles::RecordingKeyEventPoster keys;
     Doubles::FakeKeyboardLayout layout;
+    Doubles::RecordingDesktopNotifications notifications;
     std::unique_ptr<CBController> controller;
 };
 

@@ -12,7 +12,7 @@
 # the guest's console to RESULTS_DIR/console.log.
 set -euo pipefail
 # qemu, the kernel image and busybox, when this is the first thing run on the machine.
-bash "$(dirname "$0")/../../scripts/setup.sh"
+bash "$(dirname "$0")/../../scripts/setup.sh" --tests
 
 results=$(realpath "$1")
 shift

@@ -35,6 +35,9 @@ public:
     // application may run as several processes). Reads no process list and launches nothing, so it
     // suits the MIDI receive thread. True when it holds the keyboard focus on return.
     virtual bool activateApplication(const std::vector<pid_t>& processIdentifiers) = 0;
+    // False where the desktop offers no way to bring a window forward: then launchApplication never
+    // succeeds. Safe from any thread.
+    virtual bool canBringWindowsForward() const { return true; }
     // A pane bundle goes to the pane host; on return the host has the request, so the caller may
     // exit at once.
     virtual bool openFile(const std::string& path) = 0;

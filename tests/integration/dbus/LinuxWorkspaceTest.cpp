@@ -6,6 +6,7 @@
 
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/ProcFsProcessList.h"
+#include "Platform/Linux/RefusingWindowActivator.h"
 #include "QtWaitUntil.h"
 #include "ScopedEnvironmentVariable.h"
 #include "TemporaryDirectory.h"
@@ -275,6 +276,15 @@ TEST_F(LinuxWorkspaceTest, OpenFileOfPaneWithoutAnyHostFailsWithLogLine)
     Doubles::CapturingLog log;
     EXPECT_FALSE(mWorkspace.openFile((root() / "Cuebolt.prefPane").string()));
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// What the listener tells a user whose press did nothing depends on it.
+TEST_F(LinuxWorkspaceTest, WindowsCanBeBroughtForwardUnlessNothingOnTheDesktopCan)
+{
+    EXPECT_TRUE(mWorkspace.canBringWindowsForward());
+    RefusingWindowActivator refusing;
+    LinuxWorkspace refused(mProcesses, mLaunchServices, refusing);
+    EXPECT_FALSE(refused.canBringWindowsForward());
 }
 
 } // namespace

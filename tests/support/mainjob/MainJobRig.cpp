@@ -76,6 +76,13 @@ MainJobRig::MainJobRig(Options options) : mOptions(options)
         mWebRoute = std::make_unique<LoopbackProxyRoute>(LoopbackProxyRoute::closedPort());
     }
     mEnvironment.set("JACK_NO_START_SERVER", "1");
+    // Outside a login session (a container, a chroot) there is none, and Qt warns about it.
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const fs::path runtime = mScratch.path() / "runtime";
+        fs::create_directory(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        mEnvironment.set("XDG_RUNTIME_DIR", runtime.string());
+    }
 
     if (mOptions.desktop) {
         for (const auto& [name, value] : mOptions.desktop->clientEnvironment())

@@ -62,6 +62,22 @@ private:
     int mErr = dup(STDERR_FILENO);
 };
 
+// "2026-12-13 06:47:14.699 CueboltListener[377] using ..." without the date, time and process.
+std::string withoutDate(const std::string& line)
+{
+    const auto process = line.find("] ");
+    return process == std::string::npos ? line : line.substr(process + 2);
+}
+
+// "KeyPress keycode=65 keysym=space state=0x0 time_us=…" as "space pressed".
+std::string describeKeyEvent(const std::string& line)
+{
+    const auto at = line.find("keysym=");
+    const std::string keysym =
+        at == std::string::npos ? "?" : line.substr(at + 7, line.find(' ', at) - at - 7);
+    return keysym + (isKeyPress(line) ? " pressed" : " released");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -88,35 +104,37 @@ int main(int argc, char** argv)
                                                                    .jack = true,
                                                                    .desktop = nullptr});
         }
+        std::string started;
         for (const auto& server : rig->serversStarted())
-            std::cout << "started " << server << "\n";
-        std::cout << "(their output: " << serversLog << ")\n";
+            started += (started.empty() ? "" : ", ") + server;
+        std::cout << "started " << started << " (their output: " << serversLog << ")\n";
         rig->startTarget();
-        std::cout << "started the stand-in GarageBand window\n";
         rig->startListener();
-        if (!rig->waitForListenerStart() || !rig->waitForSenderConnection()) {
+        const bool listening = rig->waitForListenerStart() && rig->waitForSenderConnection();
+        std::cout << "started the stand-in GarageBand window and the listener, which says:\n";
+        for (const auto& line : rig->listener()->lines())
+            if (const std::string said = withoutDate(line); said.rfind("{function", 0) != 0)
+                std::cout << "  " << said << "\n";
+        if (!listening) {
             std::cerr << "the listener did not start or did not connect to the MIDI graph\n";
-            for (const auto& line : rig->listener()->lines())
-                std::cerr << "  " << line << "\n";
             return 1;
         }
 
         int received = 0;
         for (const auto& function : kFunctions) {
-            char message[32];
-            std::snprintf(message, sizeof message, "F0 7D %02X F7", function.number);
+            char message[64];
+            std::snprintf(message, sizeof message,
+                          "F0 7D %02X F7  %-20s GarageBand received:", function.number, function.name);
             rig->sender().send({{0xF0, 0x7D, function.number, 0xF7}});
-            std::cout << message << "  (" << function.name << ")\n";
+            std::cout << message;
             for (int event = 0; event < 2; ++event) {
                 const auto key = rig->nextKeyEvent(5000);
-                std::cout << "    GarageBand received: " << (key ? *key : std::string("nothing")) << "\n";
+                std::cout << (event ? ", " : " ") << (key ? describeKeyEvent(*key) : std::string("nothing"));
                 received += key.has_value();
             }
+            std::cout << "\n";
         }
-        std::cout << "\nlistener log:\n";
-        for (const auto& line : rig->listener()->lines())
-            std::cout << "  " << line << "\n";
-        std::cout << "\n" << received << " of 12 key events received; stopping what was started\n";
+        std::cout << received << " of 12 key events received; stopping what was started\n";
         return received == 12 ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << "cuebolt-demo: " << e.what() << "\n";

@@ -56,9 +56,9 @@ fs::path ListenerTest::installInsidePane()
 
 std::unique_ptr<CBController> ListenerTest::makeController(const fs::path& listenerBundle)
 {
-    return std::make_unique<CBController>(ListenerServices{mApplication, mPreferences, mDistributed,
-                                                           mWorkspace, mMIDI, mKeys, mLayout,
-                                                           Bundle::bundleWithPath(listenerBundle.native())});
+    return std::make_unique<CBController>(
+        ListenerServices{mApplication, mPreferences, mDistributed, mWorkspace, mMIDI, mKeys, mLayout,
+                         Bundle::bundleWithPath(listenerBundle.native()), mNotifications});
 }
 
 std::unique_ptr<CBController> ListenerTest::makeAwakeController()

@@ -12,6 +12,7 @@
 #include "FakeMIDIServices.h"
 #include "FakeWorkspace.h"
 #include "MemoryPreferenceStore.h"
+#include "RecordingDesktopNotifications.h"
 #include "RecordingKeyEventPoster.h"
 
 #include "Platform/LocalNotificationCenter.h"
@@ -59,6 +60,7 @@ protected:
     Doubles::FakeMIDIServices mMIDI;
     Doubles::RecordingKeyEventPoster mKeys;
     Doubles::FakeKeyboardLayout mLayout;
+    Doubles::RecordingDesktopNotifications mNotifications;
     std::shared_ptr<std::vector<Platform::Notification>> mPosted =
         std::make_shared<std::vector<Platform::Notification>>();
 };

@@ -47,6 +47,7 @@ public:
     // miss), else starts <name>.app from the application folders.
     bool launchApplication(const std::string& appName) override;
     bool activateApplication(const std::vector<pid_t>& processIdentifiers) override;
+    bool canBringWindowsForward() const override { return mActivator.canActivateWindows(); }
     // A .prefPane goes to the pane host (com.apple.systempreferences): over D-Bus when it is on
     // the session bus, else by starting its bundle with the pane's path; other files open with
     // the desktop's default application.

@@ -11,6 +11,7 @@ namespace Platform {
 class RefusingWindowActivator final : public WindowActivator {
 public:
     bool activateWindowOfProcess(pid_t) override { return false; }
+    bool canActivateWindows() const override { return false; }
 };
 
 } // namespace Platform

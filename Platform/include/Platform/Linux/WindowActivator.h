@@ -25,6 +25,8 @@ public:
                 return true;
         return false;
     }
+    // False for a desktop where nothing can bring a window forward.
+    virtual bool canActivateWindows() const { return true; }
 };
 
 } // namespace Platform
