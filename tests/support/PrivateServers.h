@@ -58,9 +58,10 @@ private:
     std::unique_ptr<ChildProcess> mProcess;
 };
 
-// jackd -d dummy under a unique server name; sets JACK_DEFAULT_SERVER. Synchronous, so that on a
-// loaded machine a late client delays the cycle instead of losing the cycle's events. The first one
-// of a process moves it to a /dev/shm of its own (see PrivateSharedMemory.h).
+// jackd -d dummy under a unique server name; sets JACK_DEFAULT_SERVER. In jackd's default
+// (asynchronous) mode, as users run it: a client that has not finished its cycle when the next one
+// starts loses that cycle, and the tests must see what that costs. The first one of a process moves
+// it to a /dev/shm of its own (see PrivateSharedMemory.h).
 class PrivateJackServer {
 public:
     static constexpr unsigned sampleRate = 48000;

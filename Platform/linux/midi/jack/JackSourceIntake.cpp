@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 Cuebolt developers
+#include "jack/JackSourceIntake.h"
+
+#include "Platform/Log.h"
+#include "jack/JackClient.h"
+
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
+
+namespace Platform::Jack {
+namespace {
+
+// A connection takes effect at the start of one of the next two cycles (the server forces a pending
+// graph change after two periods), so of six cycles the intake ran, at least four ran with it.
+constexpr std::uint64_t proofCycles = 6;
+// How far the main client may run ahead of the intake before the intake counts as stopped: on a busy
+// machine without real-time scheduling a client is late now and then without any source's fault.
+constexpr std::uint64_t stallCycles = 8;
+constexpr int checkMilliseconds = 5;
+// A move is made early in a cycle; after this many checks that came late, it is made anyway.
+constexpr int maxPostponedHandOvers = 4;
+
+} // namespace
+
+SourceIntake::SourceIntake(Client& main, std::unique_ptr<Client> intake)
+    : mMain(main), mIntake(std::move(intake)), mMainThreadContext(std::make_unique<QObject>()),
+      mCheckTimer(new QTimer(mMainThreadContext.get()))
+{
+    mCheckTimer->setInterval(checkMilliseconds);
+    QObject::connect(mCheckTimer, &QTimer::timeout, mMainThreadContext.get(), [this] { check(); });
+}
+
+SourceIntake::~SourceIntake() = default;
+
+bool SourceIntake::admit(const std::string& source)
+{
+    if (!mIntake)
+        return mMain.connectToInput(source);
+    if (const auto found = mSources.find(source); found != mSources.end())
+        return found->second.state == State::OnMain ? mMain.connectToInput(source) : true;
+    Entry entry{State::WaitingToProbeAlone};
+    // While a suspect is tried alone, newcomers wait their turn: a stop must have one cause.
+    const bool ok = anyIn({State::ProbingAlone, State::WaitingToProbeAlone}) || probe(source, entry, State::Probing);
+    if (ok)
+        mSources.emplace(source, entry);
+    fitIntakeActivity();
+    return ok;
+}
+
+void SourceIntake::drop(const std::string& source)
+{
+    const auto found = mSources.find(source);
+    const State state = found != mSources.end() ? found->second.state : State::OnMain;
+    if (state == State::OnMain)
+        mMain.disconnectFromInput(source);
+    else if (state == State::Probing || state == State::ProbingAlone)
+        mIntake->disconnectFromInput(source);
+    if (found != mSources.end())
+        mSources.erase(found);
+    fitIntakeActivity();
+}
+
+void SourceIntake::keepOnly(const std::vector<std::string>& present)
+{
+    std::erase_if(mSources, [&](const auto& entry) {
+        return std::find(present.begin(), present.end(), entry.first) == present.end();
+    });
+    fitIntakeActivity();
+}
+
+bool SourceIntake::probe(const std::string& source, Entry& entry, State state)
+{
+    if (!mIntake->active() && !mIntake->activate(nullptr)) {
+        NSLog("connecting '" + source + "' directly to the JACK client '" + mMain.name() + "'");
+        entry.state = State::OnMain;
+        return mMain.connectToInput(source);
+    }
+    if (!mIntake->connectToInput(source))
+        return false;
+    entry = {state, mIntake->cyclesRun(), mMain.cyclesRun()};
+    if (!mCheckTimer->isActive())
+        mCheckTimer->start();
+    return true;
+}
+
+void SourceIntake::check()
+{
+    const std::uint64_t intakeCycles = mIntake->cyclesRun();
+    const std::uint64_t mainCycles = mMain.cyclesRun();
+    bool stopped = false;
+    std::vector<std::string> proven;
+    for (const auto& [source, entry] : mSources) {
+        if (entry.state != State::Probing && entry.state != State::ProbingAlone)
+            continue;
+        const std::uint64_t intakeRan = intakeCycles - entry.intakeCyclesAtConnect;
+        const std::uint64_t mainRan = mainCycles - entry.mainCyclesAtConnect;
+        if (intakeRan >= proofCycles)
+            proven.push_back(source);
+        else if (mainRan >= intakeRan + stallCycles)
+            stopped = true;
+    }
+    if (stopped) {
+        onIntakeStopped();
+    } else if (!proven.empty()) {
+        // Leaving the intake and joining the main client are two graph changes. Made early in a
+        // cycle, both take effect at the start of the next one: no cycle of the source is lost
+        // between them, nor heard twice.
+        if (mMain.framesSinceCycleStart() > mMain.periodFrames() / 2 && ++mPostponedHandOvers < maxPostponedHandOvers)
+            return;
+        mPostponedHandOvers = 0;
+        for (const std::string& source : proven)
+            handOver(source);
+    }
+    if (!anyIn({State::Probing, State::ProbingAlone})) {
+        const auto next = std::find_if(mSources.begin(), mSources.end(),
+                                       [](const auto& entry) { return entry.second.state == State::WaitingToProbeAlone; });
+        if (next != mSources.end() && !probe(next->first, next->second, State::ProbingAlone))
+            mSources.erase(next);
+    }
+    fitIntakeActivity();
+}
+
+bool SourceIntake::handOver(const std::string& source)
+{
+    mIntake->disconnectFromInput(source);
+    if (!mMain.connectToInput(source)) {
+        mSources.erase(source);
+        return false;
+    }
+    mSources[source].state = State::OnMain;
+    return true;
+}
+
+void SourceIntake::onIntakeStopped()
+{
+    const auto probing = std::count_if(mSources.begin(), mSources.end(), [](const auto& entry) {
+        return entry.second.state == State::Probing || entry.second.state == State::ProbingAlone;
+    });
+    for (auto& [source, entry] : mSources) {
+        if (entry.state != State::Probing && entry.state != State::ProbingAlone)
+            continue;
+        mIntake->disconnectFromInput(source);
+        if (probing > 1) {
+            entry.state = State::WaitingToProbeAlone;
+            continue;
+        }
+        entry.state = State::Refused;
+        NSLog("the JACK client of '" + source +
+              "' does not run its process cycle, and in jackd's default mode it would stop MIDI input from "
+              "every source connected beside it; not listening to it");
+    }
+}
+
+bool SourceIntake::anyIn(std::initializer_list<State> states) const
+{
+    return std::any_of(mSources.begin(), mSources.end(), [&](const auto& entry) {
+        return std::find(states.begin(), states.end(), entry.second.state) != states.end();
+    });
+}
+
+void SourceIntake::fitIntakeActivity()
+{
+    if (!mIntake || anyIn({State::Probing, State::ProbingAlone, State::WaitingToProbeAlone}))
+        return;
+    mCheckTimer->stop();
+    mIntake->deactivate();
+}
+
+} // namespace Platform::Jack
