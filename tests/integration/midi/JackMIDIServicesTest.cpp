@@ -231,6 +231,43 @@ TEST_F(JackMIDIServicesTest, ASourceListedBeforeItsClientIsActiveIsReportedAgain
     jack_client_close(late);
 }
 
+// In jackd's default mode a client runs only after every client feeding it: one connected to a
+// source whose client never runs its cycle (it has no process callback) is not run either.
+TEST_F(JackMIDIServicesTest, ASourceWhoseClientDoesNotRunIsRefusedAndCostsTheOthersNothing)
+{
+    Doubles::CapturingLog log;
+    startListening();
+    std::unique_ptr<JackTestWriter> writer;
+    const MIDIEndpointRef steady =
+        sourceAddedBy([&] { writer = std::make_unique<JackTestWriter>("keyboard"); });
+    connectAndSync(*writer, steady);
+
+    jack_client_t* portManager = nullptr;
+    const MIDIEndpointRef stalled = sourceAddedBy([&] {
+        jack_status_t status{};
+        portManager = jack_client_open("port-manager", JackNoStartServer, &status);
+        ASSERT_NE(portManager, nullptr);
+        ASSERT_NE(jack_port_register(portManager, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0),
+                  nullptr);
+        ASSERT_EQ(jack_activate(portManager), 0);
+    });
+    // As the listener does: a refusal (the client not active yet) is tried again.
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return services.MIDIPortConnectSource(inputPort, stalled, nullptr) == 0; }));
+
+    std::vector<Bytes> sent;
+    for (std::uint8_t i = 0; i < 60; ++i) {
+        sent.push_back({0xF0, 0x7D, 0x10, i, 0xF7});
+        writer->writeInOneCycle({sent.back()});
+        TestSupport::waitUntilWithEvents([] { return false; }, 5ms); // the main thread follows the graph
+    }
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return received.contains(sent.back()); }));
+    EXPECT_EQ(received.packets(), sent);
+    EXPECT_TRUE(
+        TestSupport::waitUntilWithEvents([&] { return log.contains("does not run its process cycle"); }));
+    jack_client_close(portManager);
+}
+
 TEST_F(JackMIDIServicesTest, OversizedSysexNeverArrivesCutShort)
 {
     startListening();

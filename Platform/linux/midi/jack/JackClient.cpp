@@ -89,7 +89,7 @@ void Client::deactivate()
         jack_deactivate(mClient);
     mActive = false;
     // No cycle runs now: the next one is a first one, not one after a gap.
-    mLastCycleFrame.reset();
+    mRanSinceActivation = false;
 }
 
 std::optional<std::string> Client::registerSource(const std::string& shortName)
@@ -157,12 +157,30 @@ bool Client::connectToInput(const std::string& source)
     return false;
 }
 
+bool Client::inputConnectedTo(const std::string& source) const
+{
+    jack_port_t* input = mInputPort.load();
+    return input != nullptr && !mServerGone && jack_port_connected_to(input, source.c_str()) > 0;
+}
+
 void Client::disconnectFromInput(const std::string& source)
 {
     jack_port_t* input = mInputPort.load();
     // Fails harmlessly when the source has gone, which took its connections with it.
     if (input != nullptr && !mServerGone)
         jack_disconnect(mClient, source.c_str(), jack_port_name(input));
+}
+
+std::optional<jack_nframes_t> Client::lastCycleFrame() const
+{
+    if (!mRanSinceActivation.load(std::memory_order_acquire))
+        return std::nullopt;
+    return mLastCycleFrame.load(std::memory_order_relaxed);
+}
+
+jack_nframes_t Client::frameTime() const
+{
+    return jack_frame_time(mClient);
 }
 
 jack_nframes_t Client::framesSinceCycleStart() const
@@ -181,13 +199,13 @@ int Client::process(jack_nframes_t frames, void* self)
     const jack_nframes_t cycleStart = jack_last_frame_time(client->mClient);
     bool wakeReader = false;
     // A cycle the server did not run us in: its events never reached us.
-    if (client->mLastCycleFrame && cycleStart - *client->mLastCycleFrame > frames) {
-        client->mCyclesMissed.fetch_add((cycleStart - *client->mLastCycleFrame) / frames - 1,
-                                        std::memory_order_relaxed);
+    const jack_nframes_t previous = client->mLastCycleFrame.load(std::memory_order_relaxed);
+    if (client->mRanSinceActivation.load(std::memory_order_relaxed) && cycleStart - previous > frames) {
+        client->mCyclesMissed.fetch_add((cycleStart - previous) / frames - 1, std::memory_order_relaxed);
         wakeReader = true;
     }
-    client->mLastCycleFrame = cycleStart;
-    client->mCyclesRun.fetch_add(1, std::memory_order_relaxed);
+    client->mLastCycleFrame.store(cycleStart, std::memory_order_relaxed);
+    client->mRanSinceActivation.store(true, std::memory_order_release);
     if (jack_port_t* source = client->mSourcePort.load(std::memory_order_acquire))
         jack_midi_clear_buffer(jack_port_get_buffer(source, frames));
     if (jack_port_t* input = client->mInputPort.load(std::memory_order_acquire)) {

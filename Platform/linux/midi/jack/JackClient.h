@@ -25,9 +25,9 @@ std::string serverName();
 bool serverReachable();
 
 // One JACK client with at most one MIDI output port (our virtual source) and one MIDI input port.
-// Its process cycle queues the input events, clears the output and counts: the cycles it ran and
-// those it missed. The server's xrun reports are counted too. Whatever may have cost input (a missed
-// cycle, an xrun, a full queue) wakes the reader, which reports it. Every other callback only calls
+// Its process cycle queues the input events, clears the output, notes the frame time it ran at and
+// counts the cycles it missed. The server's xrun reports are counted too. Whatever may have cost input (a
+// missed cycle, an xrun, a full queue) wakes the reader, which reports it. Every other callback only calls
 // onChange, since JACK forbids connecting from inside a callback.
 class Client {
 public:
@@ -62,14 +62,19 @@ public:
     std::vector<std::string> midiSources() const;
     bool connectToInput(const std::string& source);
     void disconnectFromInput(const std::string& source);
+    // Whether the graph the server runs now has the connection (a new one takes effect at the start
+    // of a later cycle). May wait one period while a graph change is pending.
+    bool inputConnectedTo(const std::string& source) const;
 
     const std::string& name() const { return mName; }
     EventQueue& queue() { return *mQueue; }
     // Counters the process cycle and the server's xrun reports keep; read from any thread.
-    std::uint64_t cyclesRun() const { return mCyclesRun.load(std::memory_order_relaxed); }
     std::uint64_t cyclesMissed() const { return mCyclesMissed.load(std::memory_order_relaxed); }
     std::uint64_t xruns() const { return mXruns.load(std::memory_order_relaxed); }
-    // Frames since the current cycle began, and the period: for timing graph changes.
+    // The frame time at which the last cycle it ran began; none before the first since activation.
+    std::optional<jack_nframes_t> lastCycleFrame() const;
+    // The server's frame time now, frames since the current cycle began, and the period.
+    jack_nframes_t frameTime() const;
     jack_nframes_t framesSinceCycleStart() const;
     jack_nframes_t periodFrames() const;
 
@@ -92,9 +97,9 @@ private:
     std::function<void()> mOnChange;
     bool mActive = false;
     bool mCallbacksSet = false;
-    // Process thread only: the frame time of the last cycle run, to see the ones skipped.
-    std::optional<jack_nframes_t> mLastCycleFrame;
-    std::atomic<std::uint64_t> mCyclesRun{0};
+    // Written by the process thread: the frame time of the last cycle run, to see the ones skipped.
+    std::atomic<bool> mRanSinceActivation{false};
+    std::atomic<jack_nframes_t> mLastCycleFrame{0};
     std::atomic<std::uint64_t> mCyclesMissed{0};
     std::atomic<std::uint64_t> mXruns{0};
     std::atomic<jack_port_t*> mSourcePort{nullptr};

@@ -16,8 +16,9 @@ namespace Platform::Jack {
 
 Receiver::Receiver(std::vector<Client*> clients, WakeupFd& eventsWaiting, MIDIReadProc readProc,
                    void* readRefCon, const std::atomic<void*>& connRefCon)
-    : mClients(std::move(clients)), mEventsWaiting(eventsWaiting), mReadProc(readProc), mReadRefCon(readRefCon),
-      mConnRefCon(connRefCon), mMissedCycles(mClients.size()), mThread([this] { run(); })
+    : mClients(std::move(clients)), mEventsWaiting(eventsWaiting), mReadProc(readProc),
+      mReadRefCon(readRefCon), mConnRefCon(connRefCon), mMissedCycles(mClients.size()),
+      mThread([this] { run(); })
 {
 }
 

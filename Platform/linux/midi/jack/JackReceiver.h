@@ -49,7 +49,8 @@ private:
     bool waitForEvents();
     void deliver(MIDIPacketList& list);
     void reportLosses();
-    void report(LossReport& report, std::uint64_t total, const std::string& lineStart, const std::string& lineEnd);
+    void report(LossReport& report, std::uint64_t total, const std::string& lineStart,
+                const std::string& lineEnd);
 
     std::vector<Client*> mClients;
     WakeupFd& mEventsWaiting;

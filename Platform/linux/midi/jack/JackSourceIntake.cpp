@@ -12,12 +12,12 @@
 namespace Platform::Jack {
 namespace {
 
-// A connection takes effect at the start of one of the next two cycles (the server forces a pending
-// graph change after two periods), so of six cycles the intake ran, at least four ran with it.
-constexpr std::uint64_t proofCycles = 6;
+// Counted in the server's frame time from the moment the connection was seen in effect, not in
+// process calls: a late client runs the cycles it owes back to back.
+constexpr std::uint32_t proofPeriods = 3;
 // How far the main client may run ahead of the intake before the intake counts as stopped: on a busy
 // machine without real-time scheduling a client is late now and then without any source's fault.
-constexpr std::uint64_t stallCycles = 8;
+constexpr std::uint32_t stallPeriods = 8;
 constexpr int checkMilliseconds = 5;
 // A move is made early in a cycle; after this many checks that came late, it is made anyway.
 constexpr int maxPostponedHandOvers = 4;
@@ -40,9 +40,10 @@ bool SourceIntake::admit(const std::string& source)
         return mMain.connectToInput(source);
     if (const auto found = mSources.find(source); found != mSources.end())
         return found->second.state == State::OnMain ? mMain.connectToInput(source) : true;
-    Entry entry{State::WaitingToProbeAlone};
+    Entry entry{State::WaitingToProbeAlone, std::nullopt};
     // While a suspect is tried alone, newcomers wait their turn: a stop must have one cause.
-    const bool ok = anyIn({State::ProbingAlone, State::WaitingToProbeAlone}) || probe(source, entry, State::Probing);
+    const bool ok =
+        anyIn({State::ProbingAlone, State::WaitingToProbeAlone}) || probe(source, entry, State::Probing);
     if (ok)
         mSources.emplace(source, entry);
     fitIntakeActivity();
@@ -79,7 +80,7 @@ bool SourceIntake::probe(const std::string& source, Entry& entry, State state)
     }
     if (!mIntake->connectToInput(source))
         return false;
-    entry = {state, mIntake->cyclesRun(), mMain.cyclesRun()};
+    entry = {state, std::nullopt};
     if (!mCheckTimer->isActive())
         mCheckTimer->start();
     return true;
@@ -87,18 +88,30 @@ bool SourceIntake::probe(const std::string& source, Entry& entry, State state)
 
 void SourceIntake::check()
 {
-    const std::uint64_t intakeCycles = mIntake->cyclesRun();
-    const std::uint64_t mainCycles = mMain.cyclesRun();
+    const std::int64_t period = mMain.periodFrames();
+    const std::optional<jack_nframes_t> intakeCycle = mIntake->lastCycleFrame();
+    const std::optional<jack_nframes_t> mainCycle = mMain.lastCycleFrame();
+    // Frames from a to b, on a counter that wraps.
+    const auto framesFrom = [](std::uint32_t a, std::uint32_t b) {
+        return std::int64_t(std::int32_t(b - a));
+    };
     bool stopped = false;
     std::vector<std::string> proven;
-    for (const auto& [source, entry] : mSources) {
+    for (auto& [source, entry] : mSources) {
         if (entry.state != State::Probing && entry.state != State::ProbingAlone)
             continue;
-        const std::uint64_t intakeRan = intakeCycles - entry.intakeCyclesAtConnect;
-        const std::uint64_t mainRan = mainCycles - entry.mainCyclesAtConnect;
-        if (intakeRan >= proofCycles)
+        if (!entry.inEffectAtFrame) {
+            if (mIntake->inputConnectedTo(source))
+                entry.inEffectAtFrame = mMain.frameTime();
+            continue;
+        }
+        const std::int64_t intakeAfter = intakeCycle ? framesFrom(*entry.inEffectAtFrame, *intakeCycle) : -1;
+        if (intakeAfter >= proofPeriods * period) {
             proven.push_back(source);
-        else if (mainRan >= intakeRan + stallCycles)
+            continue;
+        }
+        const std::uint32_t intakeHeardFrom = intakeAfter > 0 ? *intakeCycle : *entry.inEffectAtFrame;
+        if (mainCycle && framesFrom(intakeHeardFrom, *mainCycle) >= stallPeriods * period)
             stopped = true;
     }
     if (stopped) {
@@ -107,15 +120,17 @@ void SourceIntake::check()
         // Leaving the intake and joining the main client are two graph changes. Made early in a
         // cycle, both take effect at the start of the next one: no cycle of the source is lost
         // between them, nor heard twice.
-        if (mMain.framesSinceCycleStart() > mMain.periodFrames() / 2 && ++mPostponedHandOvers < maxPostponedHandOvers)
+        if (mMain.framesSinceCycleStart() > mMain.periodFrames() / 2 &&
+            ++mPostponedHandOvers < maxPostponedHandOvers)
             return;
         mPostponedHandOvers = 0;
         for (const std::string& source : proven)
             handOver(source);
     }
     if (!anyIn({State::Probing, State::ProbingAlone})) {
-        const auto next = std::find_if(mSources.begin(), mSources.end(),
-                                       [](const auto& entry) { return entry.second.state == State::WaitingToProbeAlone; });
+        const auto next = std::find_if(mSources.begin(), mSources.end(), [](const auto& entry) {
+            return entry.second.state == State::WaitingToProbeAlone;
+        });
         if (next != mSources.end() && !probe(next->first, next->second, State::ProbingAlone))
             mSources.erase(next);
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,9 @@ private:
     enum class State { Probing, ProbingAlone, WaitingToProbeAlone, OnMain, Refused };
     struct Entry {
         State state;
-        std::uint64_t intakeCyclesAtConnect = 0;
-        std::uint64_t mainCyclesAtConnect = 0;
+        // The server's frame time once the graph it runs was seen to have the connection: while the
+        // graph is stopped, the server applies a change only after its client time-out.
+        std::optional<std::uint32_t> inEffectAtFrame;
     };
 
     bool probe(const std::string& source, Entry& entry, State state);
