@@ -326,6 +326,36 @@ TEST_F(JackMIDIServicesTest, SlowReaderLosesWholeEventsAndCountsThem)
     EXPECT_TRUE(TestSupport::waitUntilWithEvents([&] { return log.contains("dropped"); }));
 }
 
+// A cycle lost to an xrun is not lost silently: the server's report is logged, off the process thread.
+TEST_F(JackMIDIServicesTest, AnXrunIsLogged)
+{
+    Doubles::CapturingLog log;
+    startListening();
+    // A client that takes longer than a period over its cycle: the server reports an xrun to all.
+    jack_status_t status{};
+    jack_client_t* slow = jack_client_open("slow", JackNoStartServer, &status);
+    ASSERT_NE(slow, nullptr);
+    jack_set_process_callback(
+        slow,
+        [](jack_nframes_t, void*) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return 0;
+        },
+        nullptr);
+    ASSERT_EQ(jack_activate(slow), 0);
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents([&] { return log.contains("the JACK server reported"); }));
+    // The slow client goes on causing xruns; within the interval they are summed up, not logged.
+    TestSupport::waitUntilWithEvents([] { return false; }, 300ms);
+    jack_client_close(slow);
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("the JACK server reported") != std::string::npos;
+                            }),
+              1)
+        << testing::PrintToString(lines);
+}
+
 TEST_F(JackMIDIServicesTest, TearDownInTheListenersOrderStopsDelivery)
 {
     startListening();
