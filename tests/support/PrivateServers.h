@@ -58,10 +58,12 @@ private:
     std::unique_ptr<ChildProcess> mProcess;
 };
 
-// jackd -d dummy under a unique server name; sets JACK_DEFAULT_SERVER. In jackd's default
-// (asynchronous) mode, as users run it: a client that has not finished its cycle when the next one
-// starts loses that cycle, and the tests must see what that costs. The first one of a process moves
-// it to a /dev/shm of its own (see PrivateSharedMemory.h).
+// jackd -d dummy under a unique server name; sets JACK_DEFAULT_SERVER. In jackd's defaults, as
+// users run it: asynchronous (a client that has not finished its cycle when the next one starts loses
+// that cycle, and the tests must see what that costs) and real-time where the system allows it
+// (without it, jackd waits 500 ms instead of two periods before it applies a graph change to a graph
+// that did not finish, and on a busy machine its clients miss cycles of their own). The first one of
+// a process moves it to a /dev/shm of its own (see PrivateSharedMemory.h).
 class PrivateJackServer {
 public:
     static constexpr unsigned sampleRate = 48000;

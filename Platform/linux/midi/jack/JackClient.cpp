@@ -204,6 +204,8 @@ int Client::process(jack_nframes_t frames, void* self)
         client->mCyclesMissed.fetch_add((cycleStart - previous) / frames - 1, std::memory_order_relaxed);
         wakeReader = true;
     }
+    if (!client->mRanSinceActivation.load(std::memory_order_relaxed) || cycleStart != previous)
+        client->mCyclesRun.fetch_add(1, std::memory_order_relaxed);
     client->mLastCycleFrame.store(cycleStart, std::memory_order_relaxed);
     client->mRanSinceActivation.store(true, std::memory_order_release);
     if (jack_port_t* source = client->mSourcePort.load(std::memory_order_acquire))

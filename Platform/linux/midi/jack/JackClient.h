@@ -68,7 +68,10 @@ public:
 
     const std::string& name() const { return mName; }
     EventQueue& queue() { return *mQueue; }
-    // Counters the process cycle and the server's xrun reports keep; read from any thread.
+    // Counters the process cycle and the server's xrun reports keep; read from any thread. A late
+    // client runs the cycles it owes back to back, all with the frame time of the current one: they
+    // count as one.
+    std::uint64_t cyclesRun() const { return mCyclesRun.load(std::memory_order_relaxed); }
     std::uint64_t cyclesMissed() const { return mCyclesMissed.load(std::memory_order_relaxed); }
     std::uint64_t xruns() const { return mXruns.load(std::memory_order_relaxed); }
     // The frame time at which the last cycle it ran began; none before the first since activation.
@@ -100,6 +103,7 @@ private:
     // Written by the process thread: the frame time of the last cycle run, to see the ones skipped.
     std::atomic<bool> mRanSinceActivation{false};
     std::atomic<jack_nframes_t> mLastCycleFrame{0};
+    std::atomic<std::uint64_t> mCyclesRun{0};
     std::atomic<std::uint64_t> mCyclesMissed{0};
     std::atomic<std::uint64_t> mXruns{0};
     std::atomic<jack_port_t*> mSourcePort{nullptr};

@@ -40,7 +40,7 @@ bool SourceIntake::admit(const std::string& source)
         return mMain.connectToInput(source);
     if (const auto found = mSources.find(source); found != mSources.end())
         return found->second.state == State::OnMain ? mMain.connectToInput(source) : true;
-    Entry entry{State::WaitingToProbeAlone, std::nullopt};
+    Entry entry{State::WaitingToProbeAlone, std::nullopt, 0};
     // While a suspect is tried alone, newcomers wait their turn: a stop must have one cause.
     const bool ok =
         anyIn({State::ProbingAlone, State::WaitingToProbeAlone}) || probe(source, entry, State::Probing);
@@ -80,7 +80,7 @@ bool SourceIntake::probe(const std::string& source, Entry& entry, State state)
     }
     if (!mIntake->connectToInput(source))
         return false;
-    entry = {state, std::nullopt};
+    entry = {state, std::nullopt, 0};
     if (!mCheckTimer->isActive())
         mCheckTimer->start();
     return true;
@@ -101,12 +101,15 @@ void SourceIntake::check()
         if (entry.state != State::Probing && entry.state != State::ProbingAlone)
             continue;
         if (!entry.inEffectAtFrame) {
-            if (mIntake->inputConnectedTo(source))
+            if (mIntake->inputConnectedTo(source)) {
                 entry.inEffectAtFrame = mMain.frameTime();
+                entry.intakeCyclesInEffect = mIntake->cyclesRun();
+            }
             continue;
         }
         const std::int64_t intakeAfter = intakeCycle ? framesFrom(*entry.inEffectAtFrame, *intakeCycle) : -1;
-        if (intakeAfter >= proofPeriods * period) {
+        if (intakeAfter >= proofPeriods * period &&
+            mIntake->cyclesRun() - entry.intakeCyclesInEffect >= proofPeriods) {
             proven.push_back(source);
             continue;
         }

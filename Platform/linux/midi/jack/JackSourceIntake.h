@@ -53,6 +53,7 @@ private:
         // The server's frame time once the graph it runs was seen to have the connection: while the
         // graph is stopped, the server applies a change only after its client time-out.
         std::optional<std::uint32_t> inEffectAtFrame;
+        std::uint64_t intakeCyclesInEffect = 0; // the intake's cycle count at that moment
     };
 
     bool probe(const std::string& source, Entry& entry, State state);
