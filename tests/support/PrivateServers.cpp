@@ -162,9 +162,9 @@ PrivateJackServer::PrivateJackServer(const std::string& name) : mName(name)
     usePrivateSharedMemory();
     mEnvironment.set("JACK_NO_AUDIO_RESERVATION", "1");
     mEnvironment.set("JACK_NO_START_SERVER", "1");
-    mServer = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"jackd", "-n", mName, "-d", "dummy", "-r",
-                                 std::to_string(sampleRate), "-p", std::to_string(periodFrames)});
+    mServer = std::make_unique<ChildProcess>(std::vector<std::string>{"jackd", "-n", mName, "-d", "dummy",
+                                                                      "-r", std::to_string(sampleRate), "-p",
+                                                                      std::to_string(periodFrames)});
     mEnvironment.set("JACK_DEFAULT_SERVER", mName);
     jack_set_error_function([](const char*) {}); // the probes below fail until the server is up
     bool answered = false;

@@ -84,10 +84,14 @@ protected:
         return added.empty() ? 0 : added.front();
     }
 
-    // Connects and returns once the connection carries events, with nothing recorded yet.
+    // Connects and returns once the connection carries events and the source has moved from the
+    // intake to the main client, with nothing recorded yet.
     void connectAndSync(JackTestWriter& writer, MIDIEndpointRef source, void* connRefCon = nullptr)
     {
         ASSERT_EQ(services.MIDIPortConnectSource(inputPort, source, connRefCon), 0);
+        jack_port_t* port = jack_port_by_name(writer.client(), writer.portName().c_str());
+        ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+            [&] { return jack_port_connected_to(port, "CBMIDI:Input port") > 0; }));
         const Bytes probe{0xF0, 0x7D, 0x7F, 0xF7};
         ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] {
             writer.writeInOneCycle({probe});
