@@ -18,6 +18,7 @@ public:
     explicit JackMidiDump(const std::string& clientName = "cb-midi-dump");
 
     std::string inputPort() const { return mClientName + ":input"; }
+    pid_t pid() const { return mProcess.pid(); }
     // How many events it printed that hold these bytes.
     std::size_t count(const std::vector<std::uint8_t>& message) const;
 

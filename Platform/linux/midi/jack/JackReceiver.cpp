@@ -109,19 +109,19 @@ void Receiver::reportLosses()
                " process cycle(s); MIDI events sent to it in those cycles were lost");
 }
 
-void Receiver::report(LossReport& report, std::uint64_t total, const std::string& lineStart,
+void Receiver::report(LossReport& kind, std::uint64_t total, const std::string& lineStart,
                       const std::string& lineEnd)
 {
-    if (total == report.reported)
+    if (total == kind.reported)
         return;
     const auto now = Clock::now();
-    if (report.everLogged && now - report.loggedAt < logInterval) {
-        const auto due = report.loggedAt + logInterval;
+    if (kind.everLogged && now - kind.loggedAt < logInterval) {
+        const auto due = kind.loggedAt + logInterval;
         mNextReportDue = mNextReportDue ? std::min(*mNextReportDue, due) : due;
         return;
     }
-    NSLog(lineStart + std::to_string(total - report.reported) + lineEnd);
-    report = {total, now, true};
+    NSLog(lineStart + std::to_string(total - kind.reported) + lineEnd);
+    kind = {total, now, true};
 }
 
 } // namespace Platform::Jack

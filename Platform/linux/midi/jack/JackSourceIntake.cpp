@@ -140,15 +140,14 @@ void SourceIntake::check()
     fitIntakeActivity();
 }
 
-bool SourceIntake::handOver(const std::string& source)
+void SourceIntake::handOver(const std::string& source)
 {
     mIntake->disconnectFromInput(source);
-    if (!mMain.connectToInput(source)) {
+    // A source that left meanwhile is gone from the graph: nothing to follow.
+    if (mMain.connectToInput(source))
+        mSources[source].state = State::OnMain;
+    else
         mSources.erase(source);
-        return false;
-    }
-    mSources[source].state = State::OnMain;
-    return true;
 }
 
 void SourceIntake::onIntakeStopped()

@@ -58,7 +58,7 @@ private:
 
     bool probe(const std::string& source, Entry& entry, State state);
     void check();
-    bool handOver(const std::string& source);
+    void handOver(const std::string& source);
     void onIntakeStopped();
     bool anyIn(std::initializer_list<State> states) const;
     void fitIntakeActivity();
