@@ -13,6 +13,7 @@
 #include "JackClientChurn.h"
 #include "JackMidiDump.h"
 #include "LiveKeymap.h"
+#include "MainJobRig.h"
 
 #include <X11/keysym.h>
 #include <cstdio>
