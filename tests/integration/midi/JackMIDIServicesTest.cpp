@@ -272,6 +272,39 @@ TEST_F(JackMIDIServicesTest, ASourceWhoseClientDoesNotRunIsRefusedAndCostsTheOth
     jack_client_close(portManager);
 }
 
+// Two newcomers on the intake at once, one of which stops it: each is tried alone, the one that runs
+// is heard, the other is refused.
+TEST_F(JackMIDIServicesTest, ASourceArrivingBesideOneThatDoesNotRunIsTriedAloneAndHeard)
+{
+    Doubles::CapturingLog log;
+    startListening();
+    jack_status_t status{};
+    jack_client_t* portManager = jack_client_open("port-manager", JackNoStartServer, &status);
+    ASSERT_NE(portManager, nullptr);
+    ASSERT_NE(jack_port_register(portManager, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0), nullptr);
+    ASSERT_EQ(jack_activate(portManager), 0);
+    JackTestWriter writer("keyboard");
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return sources().size() == 3; }));
+    // Connected the way the listener does, the stopping one first.
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] {
+        int refused = 0;
+        for (MIDIEndpointRef source : sources())
+            if (source != virtualSource)
+                refused += services.MIDIPortConnectSource(inputPort, source, nullptr) != 0 ? 1 : 0;
+        return refused == 0;
+    }));
+
+    jack_port_t* port = jack_port_by_name(writer.client(), writer.portName().c_str());
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return jack_port_connected_to(port, "CBMIDI:Input port") > 0; }, 10s));
+    EXPECT_TRUE(
+        TestSupport::waitUntilWithEvents([&] { return log.contains("'port-manager:out' does not run"); }));
+    received.clear();
+    writer.writeInOneCycle({startStop});
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents([&] { return received.contains(startStop); }));
+    jack_client_close(portManager);
+}
+
 TEST_F(JackMIDIServicesTest, OversizedSysexNeverArrivesCutShort)
 {
     startListening();
