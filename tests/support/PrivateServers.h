@@ -69,9 +69,17 @@ public:
     static constexpr unsigned sampleRate = 48000;
     static constexpr unsigned periodFrames = 256;
 
-    PrivateJackServer();
+    // WaitsForLateClients (--sync --no-realtime): the server waits for every client, up to its
+    // 500 ms non-real-time client time-out, before the next cycle. A late client then delays the
+    // cycle instead of losing it, or of having its signal for one cycle count towards the next (JACK2's
+    // activation counters are not per cycle), which runs it before its source and makes it read the
+    // source's last events twice. Only for a test that measures something else than what JACK does
+    // with late clients, saying why.
+    enum class Mode { Default, WaitsForLateClients };
+
+    explicit PrivateJackServer(Mode mode = Mode::Default);
     // A server of this name: the one killHard() ended, started again.
-    explicit PrivateJackServer(const std::string& name);
+    explicit PrivateJackServer(const std::string& name, Mode mode = Mode::Default);
     ~PrivateJackServer();
     // SIGKILL, as a crash would: the server tells no client and tidies nothing up.
     void killHard();

@@ -323,7 +323,21 @@ TEST_F(JackMIDIServicesTest, OversizedSysexNeverArrivesCutShort)
     EXPECT_EQ(services.droppedEventCount(), 0u);
 }
 
-TEST_F(JackMIDIServicesTest, SlowReaderLosesWholeEventsAndCountsThem)
+// The receive queue's accounting, on a server that waits for late clients: this measures what our
+// queue drops. In jackd's defaults a process thread slowed down (as ThreadSanitizer slows this one)
+// overruns its cycle, and JACK may then run it before its source has written the next cycle, so it
+// reads the source's last events twice, which would hide what the queue did.
+class JackMIDIServicesOnPatientServerTest : public JackMIDIServicesTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ensureCoreApplication();
+        sServer = std::make_unique<TestSupport::PrivateJackServer>(
+            TestSupport::PrivateJackServer::Mode::WaitsForLateClients);
+    }
+};
+
+TEST_F(JackMIDIServicesOnPatientServerTest, SlowReaderLosesWholeEventsAndCountsThem)
 {
     Doubles::CapturingLog log;
     startListening();

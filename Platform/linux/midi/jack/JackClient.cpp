@@ -198,14 +198,19 @@ int Client::process(jack_nframes_t frames, void* self)
     auto* client = static_cast<Client*>(self);
     const jack_nframes_t cycleStart = jack_last_frame_time(client->mClient);
     bool wakeReader = false;
-    // A cycle the server did not run us in: its events never reached us.
     const jack_nframes_t previous = client->mLastCycleFrame.load(std::memory_order_relaxed);
-    if (client->mRanSinceActivation.load(std::memory_order_relaxed) && cycleStart - previous > frames) {
+    const bool ranBefore = client->mRanSinceActivation.load(std::memory_order_relaxed);
+    // A client the server woke late runs the cycles it owes back to back, each in the current cycle:
+    // the input buffers are the ones it has read already, and reading them again would deliver
+    // every event twice.
+    if (ranBefore && cycleStart == previous)
+        return 0;
+    // A cycle the server did not run us in: its events never reached us.
+    if (ranBefore && cycleStart - previous > frames) {
         client->mCyclesMissed.fetch_add((cycleStart - previous) / frames - 1, std::memory_order_relaxed);
         wakeReader = true;
     }
-    if (!client->mRanSinceActivation.load(std::memory_order_relaxed) || cycleStart != previous)
-        client->mCyclesRun.fetch_add(1, std::memory_order_relaxed);
+    client->mCyclesRun.fetch_add(1, std::memory_order_relaxed);
     client->mLastCycleFrame.store(cycleStart, std::memory_order_relaxed);
     client->mRanSinceActivation.store(true, std::memory_order_release);
     if (jack_port_t* source = client->mSourcePort.load(std::memory_order_acquire))

@@ -69,8 +69,8 @@ public:
     const std::string& name() const { return mName; }
     EventQueue& queue() { return *mQueue; }
     // Counters the process cycle and the server's xrun reports keep; read from any thread. A late
-    // client runs the cycles it owes back to back, all with the frame time of the current one: they
-    // count as one.
+    // client runs the cycles it owes back to back, all in the current cycle: they count as one, and
+    // only the first reads the input.
     std::uint64_t cyclesRun() const { return mCyclesRun.load(std::memory_order_relaxed); }
     std::uint64_t cyclesMissed() const { return mCyclesMissed.load(std::memory_order_relaxed); }
     std::uint64_t xruns() const { return mXruns.load(std::memory_order_relaxed); }
