@@ -3,9 +3,11 @@
 
 // The built listener left alone for 60 s with the display, JACK server, session bus and the
 // stand-in GarageBand running: its CPU use over that minute (utime + stime from /proc) and its
-// resident memory at the start and the end.
+// resident memory at the start and the end. jack_midi_dump, hearing the same sender, is measured
+// over the same minute beside it: the least a JACK MIDI receiver costs.
 
 #include "BenchReport.h"
+#include "JackMidiDump.h"
 #include "MainJobRig.h"
 
 #include <cstdio>
@@ -70,6 +72,12 @@ std::optional<ProcessSample> sample(pid_t pid)
     return result;
 }
 
+double cpuPercent(const ProcessSample& start, const ProcessSample& end)
+{
+    return 100.0 * (end.cpuSeconds - start.cpuSeconds) /
+           std::chrono::duration<double>(end.at - start.at).count();
+}
+
 } // namespace
 
 int main()
@@ -83,17 +91,25 @@ int main()
             std::fprintf(stderr, "the listener did not start or did not connect to the MIDI graph\n");
             return 1;
         }
+        TestSupport::JackMidiDump peer;
+        if (!rig.sender().connectTo(peer.inputPort())) {
+            std::fprintf(stderr, "cannot connect the sender to jack_midi_dump\n");
+            return 1;
+        }
         const auto start = sample(listener.pid());
+        const auto peerStart = sample(peer.pid());
         std::this_thread::sleep_for(kIdle);
         const auto end = sample(listener.pid());
-        if (!start || !end) {
-            std::fprintf(stderr, "the listener went away while idle\n");
+        const auto peerEnd = sample(peer.pid());
+        if (!start || !end || !peerStart || !peerEnd) {
+            std::fprintf(stderr, "the listener or jack_midi_dump went away while idle\n");
             return 1;
         }
         const double wall = std::chrono::duration<double>(end->at - start->at).count();
         std::printf("CPU over %.1f s: %.3f s = %.2f %% of one core (%.2f s of CPU since its start)\n", wall,
-                    end->cpuSeconds - start->cpuSeconds, 100.0 * (end->cpuSeconds - start->cpuSeconds) / wall,
-                    end->cpuSeconds);
+                    end->cpuSeconds - start->cpuSeconds, cpuPercent(*start, *end), end->cpuSeconds);
+        std::printf("jack_midi_dump over the same time: %.3f s = %.2f %% of one core\n",
+                    peerEnd->cpuSeconds - peerStart->cpuSeconds, cpuPercent(*peerStart, *peerEnd));
         for (const auto& [when, at] : {std::pair{"start", *start}, std::pair{"end", *end}})
             std::printf("VmRSS at the %-5s %6ld KiB (anonymous %ld, files %ld, shared memory %ld)\n", when,
                         at.rssKiB, at.anonKiB, at.fileKiB, at.shmemKiB);

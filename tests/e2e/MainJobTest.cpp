@@ -2,6 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 // The built listener driving the stand-in GarageBand window from MIDI, on private Xvfb, jackd and
 // session bus; the test talks to it as the pane would, over the bus and the preference file.
+#include "JackClientChurn.h"
+#include "JackMidiDump.h"
 #include "LiveKeymap.h"
 #include "MainJobRig.h"
 #include "ScopedEnvironmentVariable.h"
@@ -19,6 +21,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -196,30 +200,16 @@ TEST_F(MainJobTest, BackOnJackOnceTheKilledServerRunsAgain)
 
 TEST_F(MainJobTest, EveryPressArrivesWhileOtherClientsComeAndGo)
 {
-    // A hundred clients each open a source and close again while four messages a second flow. The
-    // server may refuse a client now and then under load: that one is counted, not thrown out of
-    // the thread (which would end the whole test program and leave its servers running).
-    std::atomic<bool> churned{false};
-    std::atomic<int> refused{0};
-    std::thread churn([&churned, &refused] {
-        for (int cycle = 0; cycle < 100; ++cycle) {
-            try {
-                JackSysexSender passing("passing-" + std::to_string(cycle % 2));
-            } catch (const std::runtime_error&) {
-                ++refused;
-            }
-        }
-        churned = true;
-    });
-    int sent = 0;
-    auto next = std::chrono::steady_clock::now();
-    while (!churned || sent < 4) {
-        send({{0xF0, 0x7D, 0x03, 0xF7}});
-        ++sent;
-        next += 250ms;
-        std::this_thread::sleep_until(next);
-    }
-    churn.join();
+    // Forty clients come and go, each connected by the listener as it follows the setup, while a
+    // steady source sends four messages a second. jack_midi_dump hears the same source and gets the
+    // same newcomers connected: what it misses, JACK lost; we must not miss anything.
+    const std::vector<std::uint8_t> play{0xF0, 0x7D, 0x03, 0xF7};
+    JackMidiDump peer;
+    ASSERT_TRUE(mRig.sender().connectTo(peer.inputPort()));
+    std::optional<JackClientChurn> churn(JackClientChurn::Options{.connectTo = {peer.inputPort()}});
+    const int sent = sendSteadily(mRig.sender(), play, 250ms, 4, [&] { return churn->finished(); });
+    const int refused = churn->refused();
+    churn.reset();
     int pressed = 0;
     while (pressed < sent) {
         const auto event = mRig.nextKeyEvent();
@@ -227,8 +217,13 @@ TEST_F(MainJobTest, EveryPressArrivesWhileOtherClientsComeAndGo)
             break;
         pressed += isKeyPress(*event) && keycodeOf(*event) == xKeyCodeOf(XK_space) ? 1 : 0;
     }
+    const std::size_t peerHeard = peer.count(play);
+    std::printf("listener pressed %d of %d; jack_midi_dump heard %zu of %d; %d passing client(s) refused\n",
+                pressed, sent, peerHeard, sent, refused);
+    RecordProperty("pressed", pressed);
+    RecordProperty("peer", static_cast<int>(peerHeard));
     EXPECT_EQ(pressed, sent) << testing::PrintToString(mRig.listener()->lines());
-    EXPECT_LT(refused.load(), 50) << "the server refused most of the passing clients: nothing came and went";
+    EXPECT_LT(refused, 20) << "the server refused most of the passing clients: nothing came and went";
 }
 
 // A login item plus a manual start: the second would press every key a second time.

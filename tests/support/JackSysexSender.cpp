@@ -49,6 +49,11 @@ std::string JackSysexSender::portName() const
 {
     return jack_port_name(mPort);
 }
+bool JackSysexSender::connectTo(const std::string& inputPort)
+{
+    return jack_connect(mClient, jack_port_name(mPort), inputPort.c_str()) == 0;
+}
+
 bool JackSysexSender::isConnectedTo(const std::string& portName) const
 {
     return jack_port_connected_to(mPort, portName.c_str()) != 0;

@@ -22,6 +22,8 @@ public:
     JackSysexSender& operator=(const JackSysexSender&) = delete;
 
     std::string portName() const;
+    // Connects the sender's port to an input port of the graph, as a patchbay would.
+    bool connectTo(const std::string& inputPort);
     bool isConnectedTo(const std::string& portName) const;
     // The ports connected to any port of the graph.
     std::vector<std::string> connectionsOf(const std::string& portName) const;

@@ -84,10 +84,14 @@ protected:
         return added.empty() ? 0 : added.front();
     }
 
-    // Connects and returns once the connection carries events, with nothing recorded yet.
+    // Connects and returns once the connection carries events and the source has moved from the
+    // intake to the main client, with nothing recorded yet.
     void connectAndSync(JackTestWriter& writer, MIDIEndpointRef source, void* connRefCon = nullptr)
     {
         ASSERT_EQ(services.MIDIPortConnectSource(inputPort, source, connRefCon), 0);
+        jack_port_t* port = jack_port_by_name(writer.client(), writer.portName().c_str());
+        ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+            [&] { return jack_port_connected_to(port, "CBMIDI:Input port") > 0; }));
         const Bytes probe{0xF0, 0x7D, 0x7F, 0xF7};
         ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] {
             writer.writeInOneCycle({probe});
@@ -231,6 +235,76 @@ TEST_F(JackMIDIServicesTest, ASourceListedBeforeItsClientIsActiveIsReportedAgain
     jack_client_close(late);
 }
 
+// In jackd's default mode a client runs only after every client feeding it: one connected to a
+// source whose client never runs its cycle (it has no process callback) is not run either.
+TEST_F(JackMIDIServicesTest, ASourceWhoseClientDoesNotRunIsRefusedAndCostsTheOthersNothing)
+{
+    Doubles::CapturingLog log;
+    startListening();
+    std::unique_ptr<JackTestWriter> writer;
+    const MIDIEndpointRef steady =
+        sourceAddedBy([&] { writer = std::make_unique<JackTestWriter>("keyboard"); });
+    connectAndSync(*writer, steady);
+
+    jack_client_t* portManager = nullptr;
+    const MIDIEndpointRef stalled = sourceAddedBy([&] {
+        jack_status_t status{};
+        portManager = jack_client_open("port-manager", JackNoStartServer, &status);
+        ASSERT_NE(portManager, nullptr);
+        ASSERT_NE(jack_port_register(portManager, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0),
+                  nullptr);
+        ASSERT_EQ(jack_activate(portManager), 0);
+    });
+    // As the listener does: a refusal (the client not active yet) is tried again.
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return services.MIDIPortConnectSource(inputPort, stalled, nullptr) == 0; }));
+
+    std::vector<Bytes> sent;
+    for (std::uint8_t i = 0; i < 60; ++i) {
+        sent.push_back({0xF0, 0x7D, 0x10, i, 0xF7});
+        writer->writeInOneCycle({sent.back()});
+        TestSupport::waitUntilWithEvents([] { return false; }, 5ms); // the main thread follows the graph
+    }
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return received.contains(sent.back()); }));
+    EXPECT_EQ(received.packets(), sent);
+    EXPECT_TRUE(
+        TestSupport::waitUntilWithEvents([&] { return log.contains("does not run its process cycle"); }));
+    jack_client_close(portManager);
+}
+
+// Two newcomers on the intake at once, one of which stops it: each is tried alone, the one that runs
+// is heard, the other is refused.
+TEST_F(JackMIDIServicesTest, ASourceArrivingBesideOneThatDoesNotRunIsTriedAloneAndHeard)
+{
+    Doubles::CapturingLog log;
+    startListening();
+    jack_status_t status{};
+    jack_client_t* portManager = jack_client_open("port-manager", JackNoStartServer, &status);
+    ASSERT_NE(portManager, nullptr);
+    ASSERT_NE(jack_port_register(portManager, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0), nullptr);
+    ASSERT_EQ(jack_activate(portManager), 0);
+    JackTestWriter writer("keyboard");
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return sources().size() == 3; }));
+    // Connected the way the listener does, the stopping one first.
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] {
+        int refused = 0;
+        for (MIDIEndpointRef source : sources())
+            if (source != virtualSource)
+                refused += services.MIDIPortConnectSource(inputPort, source, nullptr) != 0 ? 1 : 0;
+        return refused == 0;
+    }));
+
+    jack_port_t* port = jack_port_by_name(writer.client(), writer.portName().c_str());
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return jack_port_connected_to(port, "CBMIDI:Input port") > 0; }, 10s));
+    EXPECT_TRUE(
+        TestSupport::waitUntilWithEvents([&] { return log.contains("'port-manager:out' does not run"); }));
+    received.clear();
+    writer.writeInOneCycle({startStop});
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents([&] { return received.contains(startStop); }));
+    jack_client_close(portManager);
+}
+
 TEST_F(JackMIDIServicesTest, OversizedSysexNeverArrivesCutShort)
 {
     startListening();
@@ -249,7 +323,21 @@ TEST_F(JackMIDIServicesTest, OversizedSysexNeverArrivesCutShort)
     EXPECT_EQ(services.droppedEventCount(), 0u);
 }
 
-TEST_F(JackMIDIServicesTest, SlowReaderLosesWholeEventsAndCountsThem)
+// The receive queue's accounting, on a server that waits for late clients: this measures what our
+// queue drops. In jackd's defaults a process thread slowed down (as ThreadSanitizer slows this one)
+// overruns its cycle, and JACK may then run it before its source has written the next cycle, so it
+// reads the source's last events twice, which would hide what the queue did.
+class JackMIDIServicesOnPatientServerTest : public JackMIDIServicesTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ensureCoreApplication();
+        sServer = std::make_unique<TestSupport::PrivateJackServer>(
+            TestSupport::PrivateJackServer::Mode::WaitsForLateClients);
+    }
+};
+
+TEST_F(JackMIDIServicesOnPatientServerTest, SlowReaderLosesWholeEventsAndCountsThem)
 {
     Doubles::CapturingLog log;
     startListening();
@@ -287,6 +375,36 @@ TEST_F(JackMIDIServicesTest, SlowReaderLosesWholeEventsAndCountsThem)
     EXPECT_GT(delivered, 0u);
     EXPECT_LE(delivered + services.droppedEventCount(), written);
     EXPECT_TRUE(TestSupport::waitUntilWithEvents([&] { return log.contains("dropped"); }));
+}
+
+// A cycle lost to an xrun is not lost silently: the server's report is logged, off the process thread.
+TEST_F(JackMIDIServicesTest, AnXrunIsLogged)
+{
+    Doubles::CapturingLog log;
+    startListening();
+    // A client that takes longer than a period over its cycle: the server reports an xrun to all.
+    jack_status_t status{};
+    jack_client_t* slow = jack_client_open("slow", JackNoStartServer, &status);
+    ASSERT_NE(slow, nullptr);
+    jack_set_process_callback(
+        slow,
+        [](jack_nframes_t, void*) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return 0;
+        },
+        nullptr);
+    ASSERT_EQ(jack_activate(slow), 0);
+    EXPECT_TRUE(TestSupport::waitUntilWithEvents([&] { return log.contains("the JACK server reported"); }));
+    // The slow client goes on causing xruns; within the interval they are summed up, not logged.
+    TestSupport::waitUntilWithEvents([] { return false; }, 300ms);
+    jack_client_close(slow);
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("the JACK server reported") != std::string::npos;
+                            }),
+              1)
+        << testing::PrintToString(lines);
 }
 
 TEST_F(JackMIDIServicesTest, TearDownInTheListenersOrderStopsDelivery)

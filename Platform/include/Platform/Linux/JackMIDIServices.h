@@ -15,10 +15,11 @@ namespace Platform {
 
 class SetupChangeNotifier;
 class SourceDirectory;
+class WakeupFd;
 namespace Jack {
 class Client;
-class EventQueue;
 class Receiver;
+class SourceIntake;
 } // namespace Jack
 
 // MIDI services on a JACK server. The client is a JACK client of the given name, the virtual source
@@ -26,10 +27,13 @@ class Receiver;
 // the graph, ours included. One client, one virtual source and one input port per object.
 //
 // JACK merges all connections into the one input port, so an event's source is unknown: the read
-// proc gets the connRefCon that all current connections share, or none when they differ.
+// proc gets the connRefCon that all current connections share, or none when they differ. A new
+// source is heard through a second client until it is seen running (see jack/JackSourceIntake.h):
+// in jackd's default mode, a source whose client does not run would otherwise silence the others.
 // An event is delivered whole, one packet per event. JACK itself refuses events longer than its
 // port buffer (about 32 KiB) at the sender, so a 64 KiB message never arrives; an event that finds
-// the receive queue full is dropped, counted and logged.
+// the receive queue full is dropped, counted and logged; so are the server's xruns and the cycles
+// a client of ours was not run in, which may have cost events.
 //
 // A setup change is reported only when the list of sources changed, the server went away, or a
 // source refused its connection since the last report (a client's ports are listed before the
@@ -70,9 +74,10 @@ private:
     void updateDeliveredConnRefCon();
     void tearDown();
 
-    std::unique_ptr<Jack::EventQueue> mQueue;
+    std::unique_ptr<WakeupFd> mEventsWaiting;
     std::unique_ptr<Jack::Client> mClient;
     std::unique_ptr<SetupChangeNotifier> mNotifier;
+    std::unique_ptr<Jack::SourceIntake> mIntake;
     std::unique_ptr<Jack::Receiver> mReceiver;
     std::unique_ptr<SourceDirectory> mSources;
     MIDIEndpointRef mVirtualSource = 0;

@@ -3,6 +3,7 @@
 #include "jack/JackClient.h"
 
 #include "Platform/Log.h"
+#include "common/WakeupFd.h"
 #include "jack/JackEventQueue.h"
 #include "jack/JackStatus.h"
 
@@ -30,7 +31,14 @@ bool serverReachable()
     return true;
 }
 
-std::unique_ptr<Client> Client::open(const std::string& clientName, EventQueue& queue)
+namespace {
+
+// Room for several of the largest events JACK carries (its port buffer is about 32 KiB).
+constexpr std::size_t queueBytes = 256 * 1024;
+
+} // namespace
+
+std::unique_ptr<Client> Client::open(const std::string& clientName, WakeupFd& eventsWaiting)
 {
     jack_status_t status{};
     jack_client_t* client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
@@ -38,10 +46,14 @@ std::unique_ptr<Client> Client::open(const std::string& clientName, EventQueue& 
         NSLog("cannot reach the JACK server '" + serverName() + "' (" + describeStatus(status) + ")");
         return nullptr;
     }
-    return std::unique_ptr<Client>(new Client(client, queue));
+    return std::unique_ptr<Client>(new Client(client, eventsWaiting));
 }
 
-Client::Client(jack_client_t* client, EventQueue& queue) : mClient(client), mQueue(queue) {}
+Client::Client(jack_client_t* client, WakeupFd& eventsWaiting)
+    : mClient(client), mName(jack_get_client_name(client)), mQueue(std::make_unique<EventQueue>(queueBytes)),
+      mEventsWaiting(eventsWaiting)
+{
+}
 
 Client::~Client()
 {
@@ -51,17 +63,33 @@ Client::~Client()
 
 bool Client::activate(std::function<void()> onChange)
 {
-    mOnChange = std::move(onChange);
-    jack_set_process_callback(mClient, &Client::process, this);
-    jack_set_port_registration_callback(mClient, &Client::portRegistered, this);
-    jack_set_port_rename_callback(mClient, &Client::portRenamed, this);
-    jack_on_info_shutdown(mClient, &Client::serverShutDown, this);
+    // Callbacks can be set only while the client is inactive; they stay set across activations.
+    if (!mCallbacksSet) {
+        mOnChange = std::move(onChange);
+        jack_set_process_callback(mClient, &Client::process, this);
+        jack_set_xrun_callback(mClient, &Client::xrun, this);
+        if (mOnChange) {
+            jack_set_port_registration_callback(mClient, &Client::portRegistered, this);
+            jack_set_port_rename_callback(mClient, &Client::portRenamed, this);
+        }
+        jack_on_info_shutdown(mClient, &Client::serverShutDown, this);
+        mCallbacksSet = true;
+    }
     if (jack_activate(mClient) != 0) {
-        NSLog(std::string("cannot activate the JACK client '") + jack_get_client_name(mClient) +
-              "'; MIDI input is unavailable");
+        NSLog("cannot activate the JACK client '" + mName + "'; MIDI input is unavailable");
         return false;
     }
+    mActive = true;
     return true;
+}
+
+void Client::deactivate()
+{
+    if (mActive && !mServerGone)
+        jack_deactivate(mClient);
+    mActive = false;
+    // No cycle runs now: the next one is a first one, not one after a gap.
+    mRanSinceActivation = false;
 }
 
 std::optional<std::string> Client::registerSource(const std::string& shortName)
@@ -129,6 +157,12 @@ bool Client::connectToInput(const std::string& source)
     return false;
 }
 
+bool Client::inputConnectedTo(const std::string& source) const
+{
+    jack_port_t* input = mInputPort.load();
+    return input != nullptr && !mServerGone && jack_port_connected_to(input, source.c_str()) > 0;
+}
+
 void Client::disconnectFromInput(const std::string& source)
 {
     jack_port_t* input = mInputPort.load();
@@ -137,24 +171,70 @@ void Client::disconnectFromInput(const std::string& source)
         jack_disconnect(mClient, source.c_str(), jack_port_name(input));
 }
 
+std::optional<jack_nframes_t> Client::lastCycleFrame() const
+{
+    if (!mRanSinceActivation.load(std::memory_order_acquire))
+        return std::nullopt;
+    return mLastCycleFrame.load(std::memory_order_relaxed);
+}
+
+jack_nframes_t Client::frameTime() const
+{
+    return jack_frame_time(mClient);
+}
+
+jack_nframes_t Client::framesSinceCycleStart() const
+{
+    return jack_frames_since_cycle_start(mClient);
+}
+
+jack_nframes_t Client::periodFrames() const
+{
+    return jack_get_buffer_size(mClient);
+}
+
 int Client::process(jack_nframes_t frames, void* self)
 {
     auto* client = static_cast<Client*>(self);
+    const jack_nframes_t cycleStart = jack_last_frame_time(client->mClient);
+    bool wakeReader = false;
+    const jack_nframes_t previous = client->mLastCycleFrame.load(std::memory_order_relaxed);
+    const bool ranBefore = client->mRanSinceActivation.load(std::memory_order_relaxed);
+    // A client the server woke late runs the cycles it owes back to back, each in the current cycle:
+    // the input buffers are the ones it has read already, and reading them again would deliver
+    // every event twice.
+    if (ranBefore && cycleStart == previous)
+        return 0;
+    // A cycle the server did not run us in: its events never reached us.
+    if (ranBefore && cycleStart - previous > frames) {
+        client->mCyclesMissed.fetch_add((cycleStart - previous) / frames - 1, std::memory_order_relaxed);
+        wakeReader = true;
+    }
+    client->mCyclesRun.fetch_add(1, std::memory_order_relaxed);
+    client->mLastCycleFrame.store(cycleStart, std::memory_order_relaxed);
+    client->mRanSinceActivation.store(true, std::memory_order_release);
     if (jack_port_t* source = client->mSourcePort.load(std::memory_order_acquire))
         jack_midi_clear_buffer(jack_port_get_buffer(source, frames));
-    jack_port_t* input = client->mInputPort.load(std::memory_order_acquire);
-    if (input == nullptr)
-        return 0;
-    void* buffer = jack_port_get_buffer(input, frames);
-    const std::uint64_t cycleStart = jack_last_frame_time(client->mClient);
-    const std::uint32_t count = jack_midi_get_event_count(buffer);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        jack_midi_event_t event;
-        if (jack_midi_event_get(&event, buffer, i) == 0)
-            client->mQueue.push(cycleStart + event.time, event.buffer, event.size);
+    if (jack_port_t* input = client->mInputPort.load(std::memory_order_acquire)) {
+        void* buffer = jack_port_get_buffer(input, frames);
+        const std::uint32_t count = jack_midi_get_event_count(buffer);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, buffer, i) == 0)
+                client->mQueue->push(std::uint64_t(cycleStart) + event.time, event.buffer, event.size);
+        }
+        wakeReader = wakeReader || count > 0;
     }
-    if (count > 0)
-        client->mQueue.signal();
+    if (wakeReader)
+        client->mEventsWaiting.signal();
+    return 0;
+}
+
+int Client::xrun(void* self)
+{
+    auto* client = static_cast<Client*>(self);
+    client->mXruns.fetch_add(1, std::memory_order_relaxed);
+    client->mEventsWaiting.signal();
     return 0;
 }
 

@@ -2,14 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "jack/JackEventQueue.h"
 
-#include "Platform/Log.h"
-
-#include <cerrno>
-#include <cstring>
 #include <limits>
 #include <new>
-#include <poll.h>
-#include <string>
 
 namespace Platform::Jack {
 namespace {
@@ -18,6 +12,11 @@ namespace {
 constexpr std::size_t maxPacketData = std::numeric_limits<std::uint16_t>::max();
 
 } // namespace
+
+bool earlierFrame(std::uint64_t a, std::uint64_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b)) < 0;
+}
 
 EventQueue::EventQueue(std::size_t capacityBytes) : mRing(jack_ringbuffer_create(capacityBytes))
 {
@@ -44,50 +43,33 @@ void EventQueue::push(std::uint64_t timeStamp, const std::uint8_t* data, std::si
     jack_ringbuffer_write(mRing, reinterpret_cast<const char*>(data), size);
 }
 
-bool EventQueue::wait()
+std::optional<EventQueue::EventHeader> EventQueue::completeHeader()
 {
-    pollfd fds[2] = {{mWakeup.fd(), POLLIN, 0}, {mStop.fd(), POLLIN, 0}};
-    while (!mStopped.load()) {
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            NSLog(std::string("waiting for JACK MIDI events failed (") + std::strerror(errno) +
-                  "); MIDI input has stopped");
-            return false;
-        }
-        if ((fds[0].revents | fds[1].revents) & (POLLERR | POLLNVAL)) {
-            NSLog("the JACK MIDI event queue's descriptors reported an error; MIDI input has stopped");
-            return false;
-        }
-        if (fds[0].revents & POLLIN) {
-            mWakeup.consume();
-            return !mStopped.load();
-        }
-    }
-    return false;
-}
-
-void EventQueue::stop()
-{
-    mStopped = true;
-    mStop.signal();
-}
-
-std::size_t EventQueue::drainInto(MIDIPacketList& list)
-{
-    std::size_t count = 0;
     EventHeader header{};
     // The writer puts the header in before the data: an event whose data is not all there yet
     // waits for the next signal.
-    while (jack_ringbuffer_peek(mRing, reinterpret_cast<char*>(&header), sizeof header) == sizeof header &&
-           jack_ringbuffer_read_space(mRing) >= sizeof header + header.size) {
-        jack_ringbuffer_read_advance(mRing, sizeof header);
-        mScratch.resize(header.size);
-        jack_ringbuffer_read(mRing, reinterpret_cast<char*>(mScratch.data()), header.size);
-        list.add(header.timeStamp, mScratch);
-        ++count;
-    }
-    return count;
+    if (jack_ringbuffer_peek(mRing, reinterpret_cast<char*>(&header), sizeof header) != sizeof header ||
+        jack_ringbuffer_read_space(mRing) < sizeof header + header.size)
+        return std::nullopt;
+    return header;
+}
+
+std::optional<std::uint64_t> EventQueue::nextTimeStamp()
+{
+    const auto header = completeHeader();
+    return header ? std::optional(header->timeStamp) : std::nullopt;
+}
+
+bool EventQueue::popInto(MIDIPacketList& list)
+{
+    const auto header = completeHeader();
+    if (!header)
+        return false;
+    jack_ringbuffer_read_advance(mRing, sizeof *header);
+    mScratch.resize(header->size);
+    jack_ringbuffer_read(mRing, reinterpret_cast<char*>(mScratch.data()), header->size);
+    list.add(header->timeStamp, mScratch);
+    return true;
 }
 
 } // namespace Platform::Jack

@@ -3,19 +3,19 @@
 #pragma once
 
 #include "Platform/MIDIPacketList.h"
-#include "common/WakeupFd.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <jack/ringbuffer.h>
+#include <optional>
 #include <vector>
 
 namespace Platform::Jack {
 
-// Carries MIDI events from the JACK process callback to our receive thread through a lock-free
-// ring buffer. An event is copied whole or dropped whole (and counted): when the ring lacks room,
-// or when it is longer than a packet can hold.
+// Carries MIDI events from one JACK client's process callback to our receive thread through a
+// lock-free ring buffer. An event is copied whole or dropped whole (and counted): when the ring lacks
+// room, or when it is longer than a packet can hold. Time stamps are JACK frame times.
 class EventQueue {
 public:
     explicit EventQueue(std::size_t capacityBytes);
@@ -25,15 +25,11 @@ public:
 
     // Real-time side: no locks, no allocation.
     void push(std::uint64_t timeStamp, const std::uint8_t* data, std::size_t size) noexcept;
-    // Real-time side: wakes the reader once the cycle's events are in.
-    void signal() noexcept { mWakeup.signal(); }
 
-    // Reader side: blocks until signalled or stopped; false once stopped.
-    bool wait();
-    // Any thread: ends the reader's wait for good.
-    void stop();
-    // Reader side: appends every complete event, one packet each, in arrival order; returns how many.
-    std::size_t drainInto(MIDIPacketList& list);
+    // Reader side: the time stamp of the oldest complete event, none when there is none.
+    std::optional<std::uint64_t> nextTimeStamp();
+    // Reader side: moves the oldest complete event into the list as one packet; false when none.
+    bool popInto(MIDIPacketList& list);
 
     std::uint64_t droppedCount() const { return mDropped.load(std::memory_order_relaxed); }
 
@@ -42,13 +38,14 @@ private:
         std::uint64_t timeStamp;
         std::uint32_t size;
     };
+    std::optional<EventHeader> completeHeader();
 
     jack_ringbuffer_t* mRing;
-    WakeupFd mWakeup;
-    WakeupFd mStop;
-    std::atomic<bool> mStopped{false};
     std::atomic<std::uint64_t> mDropped{0};
     std::vector<std::uint8_t> mScratch; // reader side
 };
+
+// True when frame time a comes before b; JACK's 32-bit frame counter wraps after a day at 48 kHz.
+bool earlierFrame(std::uint64_t a, std::uint64_t b);
 
 } // namespace Platform::Jack

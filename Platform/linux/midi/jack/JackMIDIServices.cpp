@@ -6,19 +6,15 @@
 #include "common/MIDIObjectRefs.h"
 #include "common/SetupChangeNotifier.h"
 #include "common/SourceDirectory.h"
+#include "common/WakeupFd.h"
 #include "jack/JackClient.h"
 #include "jack/JackEventQueue.h"
 #include "jack/JackReceiver.h"
+#include "jack/JackSourceIntake.h"
 
 #include <algorithm>
 
 namespace Platform {
-namespace {
-
-// Room for several of the largest events JACK carries (its port buffer is about 32 KiB).
-constexpr std::size_t queueBytes = 256 * 1024;
-
-} // namespace
 
 JackMIDIServices::JackMIDIServices() = default;
 
@@ -34,11 +30,11 @@ OSStatus JackMIDIServices::MIDIClientCreate(const std::string& name, MIDINotifyP
         NSLog("a JACK MIDI client exists already; dispose of it before creating '" + name + "'");
         return kMIDIInvalidClient;
     }
-    auto queue = std::make_unique<Jack::EventQueue>(queueBytes);
-    auto client = Jack::Client::open(name, *queue);
+    auto eventsWaiting = std::make_unique<WakeupFd>();
+    auto client = Jack::Client::open(name, *eventsWaiting);
     if (!client)
         return kMIDIServerStartErr;
-    mQueue = std::move(queue);
+    mEventsWaiting = std::move(eventsWaiting);
     mClient = std::move(client);
     mSources = std::make_unique<SourceDirectory>();
     mNotifyProc = notifyProc;
@@ -77,8 +73,20 @@ OSStatus JackMIDIServices::MIDIInputPortCreate(MIDIClientRef client, const std::
         return kMIDIInvalidClient;
     if (!mClient->registerInput(portName))
         return kMIDIInvalidPort;
-    // Events that arrive before the thread runs wait in the queue.
-    mReceiver = std::make_unique<Jack::Receiver>(*mQueue, readProc, refCon, mDeliveredConnRefCon);
+    // New sources come in through a client of their own (see JackSourceIntake.h); without it, straight.
+    std::unique_ptr<Jack::Client> intake = Jack::Client::open(mClient->name() + "-intake", *mEventsWaiting);
+    if (intake && !intake->registerInput(portName))
+        intake.reset();
+    if (!intake)
+        NSLog("new MIDI sources are connected straight to the JACK client '" + mClient->name() +
+              "': in jackd's default mode one that does not run can stop its input");
+    std::vector<Jack::Client*> clients{mClient.get()};
+    if (intake)
+        clients.push_back(intake.get());
+    mIntake = std::make_unique<Jack::SourceIntake>(*mClient, std::move(intake));
+    // Events that arrive before the thread runs wait in the queues.
+    mReceiver = std::make_unique<Jack::Receiver>(std::move(clients), *mEventsWaiting, readProc, refCon,
+                                                 mDeliveredConnRefCon);
     if (outPort != nullptr)
         *outPort = kOurInputPortRef;
     return noErr;
@@ -88,7 +96,10 @@ ItemCount JackMIDIServices::MIDIGetNumberOfSources()
 {
     if (!mClient)
         return 0;
-    mSources->update(mClient->midiSources());
+    std::vector<std::string> present = mClient->midiSources();
+    mSources->update(present);
+    if (mIntake)
+        mIntake->keepOnly(present);
     std::erase_if(mConnRefCons, [this](const auto& entry) { return !mSources->keyOf(entry.first); });
     updateDeliveredConnRefCon();
     return mSources->count();
@@ -106,7 +117,7 @@ OSStatus JackMIDIServices::MIDIPortConnectSource(MIDIPortRef port, MIDIEndpointR
     const std::optional<std::string> name = mSources->keyOf(source);
     if (!name)
         return kMIDIUnknownEndpoint;
-    if (!mClient->connectToInput(*name)) {
+    if (!mIntake->admit(*name)) {
         // Its client is not active yet, most likely: activating reports the ports again.
         mConnectRefused = true;
         return kMIDIUnknownEndpoint;
@@ -125,7 +136,7 @@ OSStatus JackMIDIServices::MIDIPortDisconnectSource(MIDIPortRef port, MIDIEndpoi
     const std::optional<std::string> name = mSources->keyOf(source);
     if (!name)
         return kMIDIUnknownEndpoint;
-    mClient->disconnectFromInput(*name);
+    mIntake->drop(*name);
     return noErr;
 }
 
@@ -177,7 +188,10 @@ void JackMIDIServices::graphChanged(const MIDINotification* message, void* self)
 
 std::uint64_t JackMIDIServices::droppedEventCount() const
 {
-    return mQueue ? mQueue->droppedCount() : 0;
+    std::uint64_t dropped = mClient ? mClient->queue().droppedCount() : 0;
+    if (mIntake && mIntake->intakeClient() != nullptr)
+        dropped += mIntake->intakeClient()->queue().droppedCount();
+    return dropped;
 }
 
 bool JackMIDIServices::isOurClient(MIDIClientRef client) const
@@ -195,12 +209,14 @@ void JackMIDIServices::updateDeliveredConnRefCon()
 
 void JackMIDIServices::tearDown()
 {
-    // The client first: once it is closed no JACK callback touches the queue or the notifier.
-    mClient.reset();
+    // The receive thread first, which reads the clients; then the clients: once they are closed no
+    // JACK callback touches the wake-up or the notifier.
     mReceiver.reset();
+    mIntake.reset();
+    mClient.reset();
     mNotifier.reset();
     mSources.reset();
-    mQueue.reset();
+    mEventsWaiting.reset();
     mVirtualSource = 0;
     mConnRefCons.clear();
     mDeliveredConnRefCon = nullptr;
