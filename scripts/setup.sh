@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang clang-format libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins libgl-dev
   libplist-dev libjack-jackd2-dev jackd2 jack-tools libasound2-dev
+  pipewire pipewire-bin pipewire-jack wireplumber
   libx11-dev libxtst-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev
   libxcb-xinput-dev
   libwayland-dev sway xwayland wev grim x11-xserver-utils

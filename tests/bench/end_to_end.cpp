@@ -16,6 +16,11 @@
 //   bench_end_to_end --desktop sway     the same under headless sway (its default
 //                                       `focus_on_window_activation urgent`); xdotool without
 //                                       --sync, which waits until the window is active
+//   pw-jack [-p 128] bench_end_to_end --pipewire
+//                                       GarageBand focused, on PipeWire's JACK graph (pipewire and
+//                                       wireplumber on a private runtime folder); the listener,
+//                                       jack_midi_dump and the sender all under pw-jack's libjack,
+//                                       at the quantum -p asks for or PipeWire's default
 
 #include "BenchReport.h"
 #include "EditorWindow.h"
@@ -162,6 +167,7 @@ void printRun(const char* name, const Run& run)
 // What differs between the scenarios.
 struct Scenario {
     bool focusElsewhere;
+    bool pipeWire;
     const char* desktop; // "mutter" or "sway"; none: Xvfb, with openbox when the focus is elsewhere
     const char* title;
     int listenerMessages;
@@ -170,13 +176,23 @@ struct Scenario {
 };
 
 const Scenario kTargetFocused{false,
+                              false,
                               nullptr,
                               "bench_end_to_end: sender's JACK cycle start -> stand-in KeyPress",
                               kListenerMessages,
                               kPipelineMessages,
                               "key space"};
+const Scenario kOnPipeWire{false,
+                           true,
+                           nullptr,
+                           "bench_end_to_end --pipewire: on PipeWire's JACK graph, everything under pw-jack; "
+                           "sender's cycle start -> stand-in KeyPress",
+                           kListenerMessages,
+                           kPipelineMessages,
+                           "key space"};
 const Scenario kFocusElsewhere{
     true,
+    false,
     nullptr,
     "bench_end_to_end --focus-elsewhere: under openbox, an editor focused before each "
     "message; sender's JACK cycle start -> stand-in KeyPress",
@@ -185,6 +201,7 @@ const Scenario kFocusElsewhere{
     "search --name '^GarageBand$' windowactivate --sync key space"};
 const Scenario kUnderMutter{
     true,
+    false,
     "mutter",
     "bench_end_to_end --desktop mutter: under headless mutter, an editor focused before each message "
     "(both X11 windows on XWayland); sender's JACK cycle start -> stand-in KeyPress",
@@ -193,6 +210,7 @@ const Scenario kUnderMutter{
     "search --name '^GarageBand$' windowactivate --sync key space"};
 const Scenario kUnderSway{
     true,
+    false,
     "sway",
     "bench_end_to_end --desktop sway: under headless sway (focus_on_window_activation urgent), an editor "
     "focused before each message (both X11 windows on XWayland); sender's JACK cycle start -> stand-in "
@@ -218,7 +236,8 @@ int run(const Scenario& scenario)
                                  .windowManager = windowManager,
                                  .privateSettings = true,
                                  .jack = true,
-                                 .desktop = desktop});
+                                 .desktop = desktop,
+                                 .pipeWire = scenario.pipeWire});
     Bench::KeyEventLog keys(rig.startTarget());
     std::unique_ptr<TestSupport::EditorWindow> editor;
     X11Screen screen;
@@ -241,8 +260,9 @@ int run(const Scenario& scenario)
     }
     JackSysexSender& sender = rig.sender();
     const double periodMs = 1000.0 * sender.periodFrames() / sender.sampleRate();
-    std::printf("JACK period: %u frames at %u Hz = %.2f ms (jackd -d dummy)\n", sender.periodFrames(),
-                sender.sampleRate(), periodMs);
+    std::printf("JACK period: %u frames at %u Hz = %.2f ms (%s)\n", sender.periodFrames(),
+                sender.sampleRate(), periodMs,
+                scenario.pipeWire ? "PipeWire's graph, dummy driver" : "jackd -d dummy");
 
     const Run listener = measure(sender, keys, scenario.listenerMessages, 2ms, beforeEach);
     printRun("listener:", listener);
@@ -290,6 +310,8 @@ int main(int argc, char** argv)
     const Scenario* scenario = &kTargetFocused;
     if (argc == 2 && std::strcmp(argv[1], "--focus-elsewhere") == 0)
         scenario = &kFocusElsewhere;
+    else if (argc == 2 && std::strcmp(argv[1], "--pipewire") == 0)
+        scenario = &kOnPipeWire;
     else if (argc == 3 && std::strcmp(argv[1], "--desktop") == 0) {
         const auto named =
             std::find_if(kDesktopScenarios.begin(), kDesktopScenarios.end(),
@@ -298,7 +320,8 @@ int main(int argc, char** argv)
     } else if (argc != 1)
         scenario = nullptr;
     if (!scenario) {
-        std::fprintf(stderr, "usage: bench_end_to_end [--focus-elsewhere | --desktop mutter|sway]\n");
+        std::fprintf(stderr,
+                     "usage: bench_end_to_end [--focus-elsewhere | --pipewire | --desktop mutter|sway]\n");
         return 2;
     }
     try {
