@@ -106,9 +106,12 @@ Run measure(JackSysexSender& sender, const Bench::KeyEventLog& keys, int message
     return run;
 }
 
-// Connects two JACK ports from a short-lived client once the destination can take it.
-void connectWhenPresent(const std::string& source, const std::string& destination)
+// Connects the sender to a port from a short-lived client once the port can take it, and waits until
+// the sender sees the connection: PipeWire's jack_connect returns before the link exists, and a
+// message written in between is lost.
+void connectWhenPresent(const JackSysexSender& sender, const std::string& destination)
 {
+    const std::string source = sender.portName();
     jack_status_t status;
     jack_client_t* client = jack_client_open("cb-bench-patchbay", JackNoStartServer, &status);
     if (!client)
@@ -117,7 +120,7 @@ void connectWhenPresent(const std::string& source, const std::string& destinatio
     const bool connected = TestSupport::waitUntil(
         [&] { return jack_connect(client, source.c_str(), destination.c_str()) == 0; }, 5s);
     jack_client_close(client);
-    if (!connected)
+    if (!connected || !TestSupport::waitUntil([&] { return sender.isConnectedTo(destination); }, 5s))
         throw std::runtime_error("cannot connect " + source + " to " + destination);
 }
 
@@ -285,7 +288,7 @@ int run(const Scenario& scenario)
     }
     const Run pipeline = [&] {
         DumpToXdotool dumpToXdotool(scenario.xdotoolArguments);
-        connectWhenPresent(sender.portName(), DumpToXdotool::inputPort());
+        connectWhenPresent(sender, DumpToXdotool::inputPort());
         return measure(sender, keys, scenario.pipelineMessages, 50ms, beforeEach);
     }();
     printRun(scenario.focusElsewhere ? "dump | sh | xdotool windowactivate:"
