@@ -16,6 +16,13 @@
 #include <chrono>
 #include <iostream>
 
+namespace TestSupport {
+void PrintTo(PrivatePipeWire::Stop stop, std::ostream* out)
+{
+    *out << (stop == PrivatePipeWire::Stop::orderly ? "an orderly stop" : "a crash");
+}
+} // namespace TestSupport
+
 using namespace TestSupport;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
