@@ -7,10 +7,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 programs=(midi_jack_latency bench_listener_dispatch bench_end_to_end bench_flood bench_idle bench_churn)
-# Each run: a program and its arguments.
+# Each run: a program and its arguments, after `pw-jack [-p frames]` for a run on PipeWire's JACK graph
+# (a quantum of 128 frames at 48 kHz, or PipeWire's default).
 runs=(midi_jack_latency bench_listener_dispatch bench_end_to_end "bench_end_to_end --focus-elsewhere"
   "bench_end_to_end --desktop mutter" "bench_end_to_end --desktop sway" "bench_end_to_end --desktop kwin"
-  bench_flood bench_idle bench_churn)
+  bench_flood bench_idle bench_churn
+  "pw-jack -p 128 bench_end_to_end --pipewire" "pw-jack bench_end_to_end --pipewire" "pw-jack bench_idle --pipewire")
 if [[ $# -gt 0 ]]; then
   build="$1"
 else
@@ -27,10 +29,18 @@ noise='^(jackdmp |Copyright |jackdmp comes|This is free software|under certain c
 echo "$(uptime)"
 status=0
 for run in "${runs[@]}"; do
-  read -r program arguments <<<"$run"
+  read -r -a words <<<"$run"
+  launcher=()
+  if [[ ${words[0]} == pw-jack ]]; then
+    launcher=(pw-jack)
+    words=("${words[@]:1}")
+    if [[ ${words[0]} == -p ]]; then
+      launcher+=(-p "${words[1]}")
+      words=("${words[@]:2}")
+    fi
+  fi
   log="$logs/${run// /}.log"
-  # shellcheck disable=SC2086 # the arguments are words
-  if ! "$build/tests/bench/$program" $arguments >"$log" 2>&1; then
+  if ! "${launcher[@]}" "$build/tests/bench/${words[0]}" "${words[@]:1}" >"$log" 2>&1; then
     echo "$run exited with an error"
     status=1
   fi

@@ -37,6 +37,7 @@ tests=(
   lintian appstream debootstrap
   mutter weston
   kwin-wayland kwin-style-breeze
+  pipewire pipewire-bin pipewire-jack wireplumber
 )
 
 packages=("${build_and_run[@]}")

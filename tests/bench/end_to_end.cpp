@@ -19,6 +19,11 @@
 //   bench_end_to_end --desktop kwin     the same under headless KWin, the listener granted its
 //                                       interfaces as the package's desktop entry grants them; the
 //                                       editor activated as from a taskbar
+//   pw-jack [-p 128] bench_end_to_end --pipewire
+//                                       GarageBand focused, on PipeWire's JACK graph (pipewire and
+//                                       wireplumber on a private runtime folder); the listener,
+//                                       jack_midi_dump and the sender all under pw-jack's libjack,
+//                                       at the quantum -p asks for or PipeWire's default
 
 #include "BenchReport.h"
 #include "EditorWindow.h"
@@ -105,9 +110,12 @@ Run measure(JackSysexSender& sender, const Bench::KeyEventLog& keys, int message
     return run;
 }
 
-// Connects two JACK ports from a short-lived client once the destination can take it.
-void connectWhenPresent(const std::string& source, const std::string& destination)
+// Connects the sender to a port from a short-lived client once the port can take it, and waits until
+// the sender sees the connection: PipeWire's jack_connect returns before the link exists, and a
+// message written in between is lost.
+void connectWhenPresent(const JackSysexSender& sender, const std::string& destination)
 {
+    const std::string source = sender.portName();
     jack_status_t status;
     jack_client_t* client = jack_client_open("cb-bench-patchbay", JackNoStartServer, &status);
     if (!client)
@@ -116,7 +124,7 @@ void connectWhenPresent(const std::string& source, const std::string& destinatio
     const bool connected = TestSupport::waitUntil(
         [&] { return jack_connect(client, source.c_str(), destination.c_str()) == 0; }, 5s);
     jack_client_close(client);
-    if (!connected)
+    if (!connected || !TestSupport::waitUntil([&] { return sender.isConnectedTo(destination); }, 5s))
         throw std::runtime_error("cannot connect " + source + " to " + destination);
 }
 
@@ -166,6 +174,7 @@ void printRun(const char* name, const Run& run)
 // What differs between the scenarios.
 struct Scenario {
     bool focusElsewhere;
+    bool pipeWire;
     const char* desktop; // "mutter", "sway" or "kwin"; none: Xvfb, with openbox when the focus is elsewhere
     const char* title;
     int listenerMessages;
@@ -174,13 +183,23 @@ struct Scenario {
 };
 
 const Scenario kTargetFocused{false,
+                              false,
                               nullptr,
                               "bench_end_to_end: sender's JACK cycle start -> stand-in KeyPress",
                               kListenerMessages,
                               kPipelineMessages,
                               "key space"};
+const Scenario kOnPipeWire{false,
+                           true,
+                           nullptr,
+                           "bench_end_to_end --pipewire: on PipeWire's JACK graph, everything under pw-jack; "
+                           "sender's cycle start -> stand-in KeyPress",
+                           kListenerMessages,
+                           kPipelineMessages,
+                           "key space"};
 const Scenario kFocusElsewhere{
     true,
+    false,
     nullptr,
     "bench_end_to_end --focus-elsewhere: under openbox, an editor focused before each "
     "message; sender's JACK cycle start -> stand-in KeyPress",
@@ -189,6 +208,7 @@ const Scenario kFocusElsewhere{
     "search --name '^GarageBand$' windowactivate --sync key space"};
 const Scenario kUnderMutter{
     true,
+    false,
     "mutter",
     "bench_end_to_end --desktop mutter: under headless mutter, an editor focused before each message "
     "(both X11 windows on XWayland); sender's JACK cycle start -> stand-in KeyPress",
@@ -197,6 +217,7 @@ const Scenario kUnderMutter{
     "search --name '^GarageBand$' windowactivate --sync key space"};
 const Scenario kUnderSway{
     true,
+    false,
     "sway",
     "bench_end_to_end --desktop sway: under headless sway (focus_on_window_activation urgent), an editor "
     "focused before each message (both X11 windows on XWayland); sender's JACK cycle start -> stand-in "
@@ -206,6 +227,7 @@ const Scenario kUnderSway{
     "search --name '^GarageBand$' windowactivate key space"};
 const Scenario kUnderKWin{
     true,
+    false,
     "kwin",
     "bench_end_to_end --desktop kwin: under headless KWin, an editor focused before each message (both X11 "
     "windows on XWayland); sender's JACK cycle start -> stand-in KeyPress",
@@ -234,7 +256,8 @@ int run(const Scenario& scenario)
                                  .windowManager = windowManager,
                                  .privateSettings = true,
                                  .jack = true,
-                                 .desktop = desktop});
+                                 .desktop = desktop,
+                                 .pipeWire = scenario.pipeWire});
     Bench::KeyEventLog keys(rig.startTarget());
     std::unique_ptr<TestSupport::EditorWindow> editor;
     X11Screen screen;
@@ -259,8 +282,9 @@ int run(const Scenario& scenario)
     }
     JackSysexSender& sender = rig.sender();
     const double periodMs = 1000.0 * sender.periodFrames() / sender.sampleRate();
-    std::printf("JACK period: %u frames at %u Hz = %.2f ms (jackd -d dummy)\n", sender.periodFrames(),
-                sender.sampleRate(), periodMs);
+    std::printf("JACK period: %u frames at %u Hz = %.2f ms (%s)\n", sender.periodFrames(),
+                sender.sampleRate(), periodMs,
+                scenario.pipeWire ? "PipeWire's graph, dummy driver" : "jackd -d dummy");
 
     const Run listener = measure(sender, keys, scenario.listenerMessages, 2ms, beforeEach);
     printRun("listener:", listener);
@@ -283,7 +307,7 @@ int run(const Scenario& scenario)
     }
     const Run pipeline = [&] {
         DumpToXdotool dumpToXdotool(scenario.xdotoolArguments);
-        connectWhenPresent(sender.portName(), DumpToXdotool::inputPort());
+        connectWhenPresent(sender, DumpToXdotool::inputPort());
         return measure(sender, keys, scenario.pipelineMessages, 50ms, beforeEach);
     }();
     printRun(scenario.focusElsewhere ? "dump | sh | xdotool windowactivate:"
@@ -308,6 +332,8 @@ int main(int argc, char** argv)
     const Scenario* scenario = &kTargetFocused;
     if (argc == 2 && std::strcmp(argv[1], "--focus-elsewhere") == 0)
         scenario = &kFocusElsewhere;
+    else if (argc == 2 && std::strcmp(argv[1], "--pipewire") == 0)
+        scenario = &kOnPipeWire;
     else if (argc == 3 && std::strcmp(argv[1], "--desktop") == 0) {
         const auto named =
             std::find_if(kDesktopScenarios.begin(), kDesktopScenarios.end(),
@@ -316,7 +342,9 @@ int main(int argc, char** argv)
     } else if (argc != 1)
         scenario = nullptr;
     if (!scenario) {
-        std::fprintf(stderr, "usage: bench_end_to_end [--focus-elsewhere | --desktop mutter|sway|kwin]\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_end_to_end [--focus-elsewhere | --pipewire | --desktop mutter|sway|kwin]\n");
         return 2;
     }
     try {

@@ -58,6 +58,32 @@ std::string uniqueSuffix()
     return std::to_string(getpid()) + "-" + std::to_string(Clock::now().time_since_epoch().count() % 1000000);
 }
 
+// True once the window manager maps a window of ours. It owns the screen's selection a little before
+// it handles map requests, and a request sent in between is lost: seen with openbox on a loaded
+// machine, whose next window then never appeared. So the probe asks again until it is mapped.
+bool managesAWindow(Display* display, ChildProcess& windowManager, std::chrono::milliseconds timeout)
+{
+    const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, probe, StructureNotifyMask);
+    bool mapped = false;
+    const auto deadline = Clock::now() + timeout;
+    while (!mapped && windowManager.running() && Clock::now() < deadline) {
+        XMapWindow(display, probe);
+        XFlush(display);
+        waitUntil(
+            [&] {
+                XEvent event;
+                while (XCheckTypedWindowEvent(display, probe, MapNotify, &event))
+                    mapped = true;
+                return mapped;
+            },
+            std::chrono::milliseconds(250));
+    }
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return mapped;
+}
+
 } // namespace
 
 bool haveProgram(const std::string& name)
@@ -146,6 +172,7 @@ PrivateWindowManager::PrivateWindowManager(Kind kind)
             return ready || !mProcess->running();
         },
         std::chrono::seconds(15));
+    ready = ready && managesAWindow(display, *mProcess, std::chrono::seconds(15));
     XCloseDisplay(display);
     if (!ready) {
         mProcess.reset();

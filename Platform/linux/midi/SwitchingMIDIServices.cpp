@@ -7,6 +7,7 @@
 #include "Platform/Log.h"
 #include "common/MIDIObjectRefs.h"
 #include "jack/JackClient.h"
+#include "jack/JackServer.h"
 #include "jack/JackServerWatcher.h"
 
 #include <QObject>
@@ -34,11 +35,11 @@ OSStatus SwitchingMIDIServices::MIDIClientCreate(const std::string& name, MIDINo
         return kMIDIInvalidClient;
     }
     mClientRequest = ClientRequest{name, notifyProc, notifyRefCon};
-    const std::string server = Jack::serverName();
+    const std::string server = Jack::serverDescription();
     if (Jack::serverReachable() && openJack()) {
-        NSLog("using the JACK server '" + server + "' for MIDI");
+        NSLog("using " + server + " for MIDI");
     } else {
-        NSLog("cannot reach the JACK server '" + server + "'; using the ALSA sequencer");
+        NSLog("cannot reach " + server + "; using the ALSA sequencer");
         openAlsa();
         mWatcher->start();
     }
@@ -169,7 +170,7 @@ void SwitchingMIDIServices::moveToAlsa()
     mMovePending = false;
     if (mJack == nullptr)
         return; // the client was disposed of meanwhile
-    NSLog("the JACK server '" + Jack::serverName() + "' shut down (" + mJack->shutdownReason() +
+    NSLog(Jack::serverDescription() + " shut down (" + mJack->shutdownReason() +
           "); using the ALSA sequencer until it runs again");
     closeBackend();
     openAlsa();
@@ -181,7 +182,7 @@ void SwitchingMIDIServices::moveToJack()
 {
     closeBackend(); // the ALSA sequencer first: never both
     if (openJack()) {
-        NSLog("the JACK server '" + Jack::serverName() + "' runs; using it for MIDI");
+        NSLog(Jack::serverDescription() + " runs; using it for MIDI");
     } else {
         openAlsa();
         mWatcher->start();

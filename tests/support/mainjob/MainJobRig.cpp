@@ -97,13 +97,17 @@ MainJobRig::MainJobRig(Options options) : mOptions(options)
     }
     if (!mOptions.jack)
         mEnvironment.set("JACK_DEFAULT_SERVER", "cuebolt-no-jack-" + std::to_string(getpid()));
-    else if (!mOptions.useMachineServers || !jackAnswers()) {
+    else if (!mOptions.pipeWire && (!mOptions.useMachineServers || !jackAnswers())) {
         mJack = std::make_unique<PrivateJackServer>();
         mStarted.push_back("jackd -d dummy (" + mJack->serverName() + ")");
     }
     if (!mOptions.useMachineServers || !std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
         mBus = std::make_unique<PrivateSessionBus>();
         mStarted.push_back("dbus-daemon --session");
+    }
+    if (mOptions.pipeWire) { // after the bus, which it uses
+        mPipeWire = std::make_unique<PrivatePipeWire>();
+        mStarted.push_back("pipewire + wireplumber");
     }
 }
 
@@ -117,6 +121,7 @@ MainJobRig::~MainJobRig()
     mListener.reset();
     endListenersStartedOnTheBus();
     mTarget.reset();
+    mPipeWire.reset();
     mBus.reset();
     mJack.reset();
     mWindowManager.reset();
@@ -207,6 +212,17 @@ void MainJobRig::startJackServerAgain()
     const std::string name = mJack->serverName();
     mJack.reset(); // before its successor: it restores the environment it found
     mJack = std::make_unique<PrivateJackServer>(name);
+}
+
+void MainJobRig::stopPipeWire(PrivatePipeWire::Stop how)
+{
+    mSender.reset();
+    mPipeWire->stop(how);
+}
+
+void MainJobRig::startPipeWire()
+{
+    mPipeWire->start();
 }
 
 std::optional<std::string> MainJobRig::nextKeyEvent(int timeoutMs)

@@ -10,6 +10,7 @@
 #include "JackSysexSender.h"
 #include "LoopbackVersionServer.h"
 #include "PrivateDesktop.h"
+#include "PrivatePipeWire.h"
 #include "PrivateServers.h"
 #include "ScopedEnvironmentVariable.h"
 #include "StandinTarget.h"
@@ -35,6 +36,8 @@ public:
         // A desktop the test started (a headless compositor): it replaces the private display and
         // window manager, and every process the rig or the test starts gets its environment.
         std::shared_ptr<PrivateDesktop> desktop = nullptr;
+        // PipeWire's JACK graph instead of jackd (see PrivatePipeWire for what the test program needs).
+        bool pipeWire = false;
     };
 
     explicit MainJobRig(Options options);
@@ -66,6 +69,9 @@ public:
     // started again under its name.
     void killJackServer();
     void startJackServerAgain();
+    // PipeWire stopped as a restart or a crash stops it (the sender closes first), and started again.
+    void stopPipeWire(PrivatePipeWire::Stop how = PrivatePipeWire::Stop::orderly);
+    void startPipeWire();
 
     // The next key event line of the target within timeout ("KeyPress keycode=65 ...").
     std::optional<std::string> nextKeyEvent(int timeoutMs = 5000);
@@ -85,6 +91,7 @@ private:
     std::unique_ptr<PrivateWindowManager> mWindowManager;
     std::unique_ptr<PrivateJackServer> mJack;
     std::unique_ptr<PrivateSessionBus> mBus;
+    std::unique_ptr<PrivatePipeWire> mPipeWire;
     std::vector<std::string> mStarted;
     std::unique_ptr<StandinTarget> mTarget;
     std::unique_ptr<CapturedProcess> mListener;

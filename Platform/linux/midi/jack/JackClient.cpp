@@ -73,6 +73,9 @@ bool Client::activate(std::function<void()> onChange)
             jack_set_port_rename_callback(mClient, &Client::portRenamed, this);
         }
         jack_on_info_shutdown(mClient, &Client::serverShutDown, this);
+        // jackd calls only the callback above; PipeWire's libjack calls only this one when the
+        // daemon stops or dies.
+        jack_on_shutdown(mClient, &Client::connectionClosed, this);
         mCallbacksSet = true;
     }
     if (jack_activate(mClient) != 0) {
@@ -254,6 +257,12 @@ void Client::serverShutDown(jack_status_t, const char* reason, void* self)
     client->mShutdownReason = reason != nullptr ? reason : "no reason given";
     client->mServerGone.store(true, std::memory_order_release);
     client->changed();
+}
+
+void Client::connectionClosed(void* self)
+{
+    if (!static_cast<Client*>(self)->serverGone())
+        serverShutDown(JackFailure, "the server closed the connection", self);
 }
 
 void Client::changed()

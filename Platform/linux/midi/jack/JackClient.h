@@ -89,6 +89,7 @@ private:
     static void portRegistered(jack_port_id_t port, int registered, void* self);
     static void portRenamed(jack_port_id_t port, const char* oldName, const char* newName, void* self);
     static void serverShutDown(jack_status_t code, const char* reason, void* self);
+    static void connectionClosed(void* self);
     void changed();
     std::optional<std::string> registerPort(const std::string& shortName, unsigned long flags,
                                             std::atomic<jack_port_t*>& slot);

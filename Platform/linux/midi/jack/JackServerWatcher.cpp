@@ -4,6 +4,7 @@
 
 #include "Platform/Log.h"
 #include "jack/JackClient.h"
+#include "jack/JackServer.h"
 
 #include <array>
 #include <cerrno>
@@ -15,18 +16,11 @@
 namespace Platform::Jack {
 namespace {
 
-// Where libjack on Linux keeps its servers' sockets ("jack_<server>_<uid>_<n>").
-constexpr const char* socketFolder = "/dev/shm";
 // A server creates its socket a moment before it takes clients.
 constexpr int probeMillisecondsAfterEvent = 100;
 constexpr int probesAfterEvent = 50;
 constexpr int probeMillisecondsUnwatched = 2000;
 constexpr int probeForever = -1;
-
-std::string socketPrefix()
-{
-    return "jack_" + serverName() + "_" + std::to_string(getuid()) + "_";
-}
 
 } // namespace
 
@@ -47,8 +41,9 @@ void ServerWatcher::start()
     if (mWatching)
         return;
     mWatching = true;
+    mSocket = serverSocket();
     mInotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (mInotify >= 0 && inotify_add_watch(mInotify, socketFolder, IN_CREATE | IN_MOVED_TO) >= 0) {
+    if (mInotify >= 0 && inotify_add_watch(mInotify, mSocket.folder.c_str(), IN_CREATE | IN_MOVED_TO) >= 0) {
         mFolderEvents = std::make_unique<QSocketNotifier>(mInotify, QSocketNotifier::Read);
         QObject::connect(mFolderEvents.get(), &QSocketNotifier::activated, mContext.get(),
                          [this] { readFolderEvents(); });
@@ -58,9 +53,8 @@ void ServerWatcher::start()
         if (mInotify >= 0)
             close(mInotify);
         mInotify = -1;
-        NSLog(std::string("cannot watch ") + socketFolder + " for the JACK server '" + serverName() + "' (" +
-              reason + "); looking for it every " + std::to_string(probeMillisecondsUnwatched / 1000) +
-              " seconds");
+        NSLog("cannot watch the folder '" + mSocket.folder + "' for " + serverDescription() + " (" + reason +
+              "); looking for it every " + std::to_string(probeMillisecondsUnwatched / 1000) + " seconds");
         probeSoon(probeForever, probeMillisecondsUnwatched);
     }
 }
@@ -78,15 +72,13 @@ void ServerWatcher::stop()
 void ServerWatcher::readFolderEvents()
 {
     alignas(inotify_event) std::array<char, 4096> buffer;
-    const std::string prefix = socketPrefix();
     bool serverSocket = false;
     ssize_t length;
     while ((length = read(mInotify, buffer.data(), buffer.size())) > 0) {
         for (ssize_t offset = 0; offset < length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + offset);
             // An overflowed queue may have lost the socket's event.
-            if ((event->mask & IN_Q_OVERFLOW) != 0 ||
-                (event->len > 0 && std::string(event->name).starts_with(prefix)))
+            if ((event->mask & IN_Q_OVERFLOW) != 0 || (event->len > 0 && mSocket.matches(event->name)))
                 serverSocket = true;
             offset += ssize_t(sizeof(inotify_event) + event->len);
         }

@@ -2,6 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "jack/JackServer.h"
+
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -10,10 +12,10 @@
 
 namespace Platform::Jack {
 
-// Waits for the JACK server of serverName() to answer, without costing CPU while none runs: a
-// starting server creates its socket in libjack's folder, and only a new file there of that
-// server's name leads to a few probes. Where the folder cannot be watched it probes every few
-// seconds. Calls onServerRuns once from the main thread's event loop, then stops. Main thread only.
+// Waits for the JACK server to answer (jackd's of serverName(), or the PipeWire daemon), without
+// costing CPU while none runs: a starting server creates its socket in a known folder, and only a
+// new file there of that server's name leads to a few probes. Where the folder cannot be watched it probes
+// every few seconds. Calls onServerRuns once from the main thread's event loop, then stops. Main thread only.
 class ServerWatcher {
 public:
     explicit ServerWatcher(std::function<void()> onServerRuns);
@@ -31,6 +33,7 @@ private:
     void probe();
 
     std::function<void()> mOnServerRuns;
+    ServerSocket mSocket;
     std::unique_ptr<QObject> mContext;
     QTimer* mProbeTimer; // owned by mContext
     std::unique_ptr<QSocketNotifier> mFolderEvents;
