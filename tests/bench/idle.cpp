@@ -144,7 +144,7 @@ int main(int argc, char** argv)
         TestSupport::ChildProcess bare({selfPath(), "--bare-jack-client"}, {.inputFromNull = true});
         // Both hear the sender, as the listener does; the bare client's port appears once it is active.
         const std::string source = rig.sender().portName();
-        for (const std::string input : {dump.inputPort(), std::string("cb-bare-client:in")})
+        for (const std::string& input : {dump.inputPort(), std::string("cb-bare-client:in")})
             if (!TestSupport::waitUntil(
                     [&] {
                         return TestSupport::runsToSuccess({"jack_connect", source, input});
