@@ -46,7 +46,7 @@ TEST_P(DroppedPressTest, FivePressesGiveOneNotificationThatSaysWhyAndWhatToDo)
     if (c.target)
         mPreferences.storeOnDisk(kTargetKey, c.target, kListenerID);
     if (c.running)
-        mWorkspace.launch(c.running, std::nullopt);
+        mWorkspace.launch(c.running, std::nullopt, 4242);
     auto controller = makeAwakeController();
     if (!c.garageBandRuns)
         mWorkspace.terminate("GarageBand");

@@ -104,7 +104,7 @@ TEST_F(UpdateAlertTest, NoCheckIsAllowedWhileTheChosenTargetRuns)
         auto objects = loadInterface();
         PLXWebStuff& checker = *objects.webStuff;
         EXPECT_TRUE(objects.controller->okToCheckForUpdate(checker).value());
-        mWorkspace.launch(process, bundleIdentifier);
+        mWorkspace.launch(process, bundleIdentifier, 4242);
         EXPECT_FALSE(objects.controller->okToCheckForUpdate(checker).value());
         mWorkspace.terminate(process);
         EXPECT_TRUE(objects.controller->okToCheckForUpdate(checker).value());
