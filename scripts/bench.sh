@@ -6,7 +6,7 @@
 # With a build folder as argument, runs the programs already built there instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-programs=(midi_jack_latency bench_listener_dispatch bench_end_to_end bench_flood bench_idle)
+programs=(midi_jack_latency bench_listener_dispatch bench_end_to_end bench_floor_client bench_flood bench_idle)
 # Each run: a program and its arguments.
 runs=(midi_jack_latency bench_listener_dispatch bench_end_to_end "bench_end_to_end --focus-elsewhere"
   "bench_end_to_end --desktop mutter" "bench_end_to_end --desktop sway" bench_flood bench_idle)

@@ -6,6 +6,7 @@
 #include "ListenerPaneContract.h"
 
 #include "Platform/Log.h"
+#include "Platform/StageStamps.h"
 
 #include <algorithm>
 #include <array>
@@ -140,6 +141,7 @@ void CBController::midiReadProcWithPacketList(const MIDIPacketList* packetList, 
             const PlistData* sysex = sysexOf((*mappings)[j]);
             if (!sysex || !sysexEqualsCandidate(*sysex, packet.data))
                 continue;
+            StageStamps::mark(StageStamps::Matched);
             if (j < actions.size())
                 (this->*actions[j])(this);
             break; // the first equal record decides, even when it is beyond the six actions

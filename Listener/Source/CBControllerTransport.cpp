@@ -6,6 +6,7 @@
 
 #include "NSEvent-PLXKeyCodeAdditions.h"
 
+#include "Platform/StageStamps.h"
 #include "Platform/Workspace.h"
 
 using namespace Platform;
@@ -37,6 +38,7 @@ void CBController::postKeyPress(CGCharCode keyChar, CGKeyCode virtualKey)
 {
     if (!makeGarageBandActive())
         return;
+    StageStamps::mark(StageStamps::TargetActive);
     mServices.keyEvents.CGPostKeyboardEvent(keyChar, virtualKey, true);
     mServices.keyEvents.CGPostKeyboardEvent(keyChar, virtualKey, false);
 }
@@ -47,6 +49,7 @@ void CBController::postLookedUpKeyPress(CGCharCode keyChar)
     auto& layout = mServices.keyboardLayout;
     if (!makeGarageBandActive())
         return;
+    StageStamps::mark(StageStamps::TargetActive);
     mServices.keyEvents.CGPostKeyboardEvent(
         keyChar, CGKeyCode(PLXKeyCodeAdditions::keyCodeForAscii(layout, std::int16_t(keyChar))), true);
     mServices.keyEvents.CGPostKeyboardEvent(

@@ -3,19 +3,23 @@
 
 // The main job timed from outside: from the start of the JACK cycle in which a sender writes the
 // play message to the stand-in GarageBand's KeyPress (both CLOCK_MONOTONIC), first through the
-// built listener, then through the pipeline people put together today (jack_midi_dump read by a
-// shell loop that runs xdotool per matching line). Prints p50/p99 of each and the ratio of the
-// medians.
+// built listener, then through the floor (bench_floor_client: the least a program can do for the
+// job, keys posted from JACK's process callback), then through the pipeline people put together
+// today (jack_midi_dump read by a shell loop that runs xdotool per matching line). Prints p50/p99
+// of each, the listener's median minus the floor's, the ratio of the medians, and where the
+// listener's and the floor's time goes stage by stage (Platform/StageStamps.h; bench preset).
+// jackd runs as users run it: default (asynchronous) mode, 128 frames at 48 kHz.
 //
 //   bench_end_to_end                    GarageBand keeps the focus: `xdotool key space`
 //   bench_end_to_end --focus-elsewhere  under openbox, an editor takes the focus before every
-//                                       message: `xdotool search --name GarageBand windowactivate
+//                                       message: the floor activates GarageBand and waits for its
+//                                       FocusIn; `xdotool search --name GarageBand windowactivate
 //                                       --sync key space`
 //   bench_end_to_end --desktop mutter   the same under headless mutter, GarageBand and the editor
-//                                       X11 windows on its XWayland
+//                                       X11 windows on its XWayland; no floor
 //   bench_end_to_end --desktop sway     the same under headless sway (its default
 //                                       `focus_on_window_activation urgent`); xdotool without
-//                                       --sync, which waits until the window is active
+//                                       --sync, which waits until the window is active; no floor
 
 #include "BenchReport.h"
 #include "EditorWindow.h"
@@ -23,6 +27,8 @@
 #include "HeadlessSway.h"
 #include "KeyEventLog.h"
 #include "MainJobRig.h"
+#include "StageBreakdown.h"
+#include "TemporaryDirectory.h"
 #include "WaitUntil.h"
 #include "X11Screen.h"
 
@@ -48,12 +54,13 @@ constexpr int kWarmUpMessages = 20;
 constexpr int kListenerMessages = 2000;
 constexpr int kPipelineMessages = 200; // each one starts a process: a few seconds' worth
 constexpr int kFocusElsewhereMessages = 300;
-constexpr int kFocusElsewherePipelineMessages = 100;
+constexpr int kFocusElsewherePipelineMessages = 150;
 const std::vector<std::uint8_t> kPlay{0xF0, 0x7D, 0x03, 0xF7};
+constexpr TestSupport::JackServerSettings kUsersJackd{.synchronous = false, .periodFrames = 128};
 
-// Plays one message and waits for the key press and release it should bring; the microseconds
-// from the sender's cycle start to the press, none when they did not come.
-std::optional<double> playOnce(JackSysexSender& sender, const Bench::KeyEventLog& keys)
+// Plays one message and waits for the key press and release it should bring; none when they did
+// not come.
+std::optional<Bench::Delivery> playOnce(JackSysexSender& sender, const Bench::KeyEventLog& keys)
 {
     const std::size_t before = keys.count();
     sender.send({kPlay});
@@ -68,12 +75,13 @@ std::optional<double> playOnce(JackSysexSender& sender, const Bench::KeyEventLog
                      static_cast<unsigned long long>(sender.batchesWritten()));
         return std::nullopt;
     }
-    return double(press.receivedMicroseconds) - double(sender.lastWriteMicroseconds());
+    return Bench::Delivery{sender.lastWriteMicroseconds(), press.receivedMicroseconds};
 }
 
 struct Run {
     Bench::Percentiles figures;
     int lost = 0;
+    std::vector<Bench::Delivery> deliveries; // after the warm-up
 };
 
 // Paced: the gap after each message's key release leaves the receiving side idle again.
@@ -85,16 +93,18 @@ Run measure(JackSysexSender& sender, const Bench::KeyEventLog& keys, int message
     std::vector<double> samples;
     for (int i = 0; i < kWarmUpMessages + messages; ++i) {
         beforeEach();
-        const auto latency = playOnce(sender, keys);
-        if (!latency && i == 0) {
+        const auto delivery = playOnce(sender, keys);
+        if (!delivery && i == 0) {
             std::fprintf(stderr, "the first message brought no key press; this path does not work\n");
             run.lost = kWarmUpMessages + messages;
             return run;
         }
-        if (!latency)
+        if (!delivery)
             ++run.lost;
-        else if (i >= kWarmUpMessages)
-            samples.push_back(*latency);
+        else if (i >= kWarmUpMessages) {
+            samples.push_back(double(delivery->pressedUs) - double(delivery->writtenUs));
+            run.deliveries.push_back(*delivery);
+        }
         std::this_thread::sleep_for(gap);
     }
     run.figures = Bench::percentiles(samples);
@@ -159,10 +169,41 @@ void printRun(const char* name, const Run& run)
     std::fflush(stdout);
 }
 
+// The floor as a process of its own, as the listener is, connected to the sender; with a window,
+// it activates that window before the keys.
+class FloorClient {
+public:
+    static constexpr const char* kClientName = "cb-floor";
+
+    FloorClient(const std::filesystem::path& stamps, std::optional<X11Screen::Window> activate)
+    {
+        std::vector<std::string> command{BENCH_FLOOR_CLIENT, kClientName};
+        if (activate)
+            command.insert(command.end(), {"--activate", std::to_string(*activate)});
+        mProcess = std::make_unique<TestSupport::CapturedProcess>(
+            command,
+            TestSupport::ChildProcess::Setup{.environment = {{"CUEBOLT_STAGE_STAMPS", stamps.string()}}});
+        if (!mProcess->waitForLine("ready", 10s))
+            throw std::runtime_error("the floor client did not start");
+    }
+    // Its stamps are written once it has ended.
+    ~FloorClient()
+    {
+        mProcess->signal(SIGTERM);
+        mProcess->waitForExit(10s);
+    }
+
+    static std::string inputPort() { return std::string(kClientName) + ":input"; }
+
+private:
+    std::unique_ptr<TestSupport::CapturedProcess> mProcess;
+};
+
 // What differs between the scenarios.
 struct Scenario {
     bool focusElsewhere;
     const char* desktop; // "mutter" or "sway"; none: Xvfb, with openbox when the focus is elsewhere
+    bool floor;          // the floor asks for activation the EWMH way, which only openbox here honours
     const char* title;
     int listenerMessages;
     int pipelineMessages;
@@ -171,6 +212,7 @@ struct Scenario {
 
 const Scenario kTargetFocused{false,
                               nullptr,
+                              true,
                               "bench_end_to_end: sender's JACK cycle start -> stand-in KeyPress",
                               kListenerMessages,
                               kPipelineMessages,
@@ -178,6 +220,7 @@ const Scenario kTargetFocused{false,
 const Scenario kFocusElsewhere{
     true,
     nullptr,
+    true,
     "bench_end_to_end --focus-elsewhere: under openbox, an editor focused before each "
     "message; sender's JACK cycle start -> stand-in KeyPress",
     kFocusElsewhereMessages,
@@ -186,6 +229,7 @@ const Scenario kFocusElsewhere{
 const Scenario kUnderMutter{
     true,
     "mutter",
+    false,
     "bench_end_to_end --desktop mutter: under headless mutter, an editor focused before each message "
     "(both X11 windows on XWayland); sender's JACK cycle start -> stand-in KeyPress",
     kFocusElsewhereMessages,
@@ -194,6 +238,7 @@ const Scenario kUnderMutter{
 const Scenario kUnderSway{
     true,
     "sway",
+    false,
     "bench_end_to_end --desktop sway: under headless sway (focus_on_window_activation urgent), an editor "
     "focused before each message (both X11 windows on XWayland); sender's JACK cycle start -> stand-in "
     "KeyPress",
@@ -218,7 +263,9 @@ int run(const Scenario& scenario)
                                  .windowManager = windowManager,
                                  .privateSettings = true,
                                  .jack = true,
+                                 .jackServer = kUsersJackd,
                                  .desktop = desktop});
+    const TestSupport::TemporaryDirectory stamps;
     Bench::KeyEventLog keys(rig.startTarget());
     std::unique_ptr<TestSupport::EditorWindow> editor;
     X11Screen screen;
@@ -234,15 +281,19 @@ int run(const Scenario& scenario)
                 throw std::runtime_error("the editor did not take the focus");
         };
     }
-    rig.startListener();
+    {
+        const TestSupport::ScopedEnvironmentVariable stampsFile("CUEBOLT_STAGE_STAMPS",
+                                                                (stamps.path() / "listener").string());
+        rig.startListener();
+    }
     if (!rig.waitForListenerStart() || !rig.waitForSenderConnection()) {
         std::fprintf(stderr, "the listener did not start or did not connect to the sender\n");
         return 1;
     }
     JackSysexSender& sender = rig.sender();
     const double periodMs = 1000.0 * sender.periodFrames() / sender.sampleRate();
-    std::printf("JACK period: %u frames at %u Hz = %.2f ms (jackd -d dummy)\n", sender.periodFrames(),
-                sender.sampleRate(), periodMs);
+    std::printf("JACK period: %u frames at %u Hz = %.2f ms (jackd -d dummy, default mode)\n",
+                sender.periodFrames(), sender.sampleRate(), periodMs);
 
     const Run listener = measure(sender, keys, scenario.listenerMessages, 2ms, beforeEach);
     printRun("listener:", listener);
@@ -263,6 +314,27 @@ int run(const Scenario& scenario)
         std::fprintf(stderr, "the listener did not stop\n");
         return 1;
     }
+    Bench::printStageBreakdown(stamps.path() / "listener", listener.deliveries);
+    std::printf("%s\n", Bench::loadAverage().c_str());
+
+    Run floor;
+    if (scenario.floor) {
+        {
+            const std::optional<X11Screen::Window> garageBand =
+                scenario.focusElsewhere ? screen.viewableWindowTitled("GarageBand") : std::nullopt;
+            if (scenario.focusElsewhere && !garageBand)
+                throw std::runtime_error("the stand-in's window is not to be found");
+            FloorClient client(stamps.path() / "floor", garageBand);
+            connectWhenPresent(sender.portName(), FloorClient::inputPort());
+            floor = measure(sender, keys, scenario.listenerMessages, 2ms, beforeEach);
+        }
+        printRun("floor (keys from the JACK callback):", floor);
+        Bench::printStageBreakdown(stamps.path() / "floor", floor.deliveries);
+        std::printf("  listener p50 - floor p50 = %.1f us, listener p99 - floor p99 = %.1f us\n",
+                    listener.figures.p50 - floor.figures.p50, listener.figures.p99 - floor.figures.p99);
+        std::printf("%s\n", Bench::loadAverage().c_str());
+    }
+
     const Run pipeline = [&] {
         DumpToXdotool dumpToXdotool(scenario.xdotoolArguments);
         connectWhenPresent(sender.portName(), DumpToXdotool::inputPort());
@@ -280,7 +352,7 @@ int run(const Scenario& scenario)
         std::printf("  pipeline p50 / listener p50 = %.1fx (goal >= 10x: %s)\n", ratio,
                     ratio >= 10 ? "met" : "NOT met");
     std::printf("%s at the end\n", Bench::loadAverage().c_str());
-    return listener.lost + pipeline.lost == 0 ? 0 : 1;
+    return listener.lost + floor.lost + pipeline.lost == 0 ? 0 : 1;
 }
 
 } // namespace

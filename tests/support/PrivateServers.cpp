@@ -155,16 +155,22 @@ PrivateWindowManager::PrivateWindowManager(Kind kind)
 
 PrivateWindowManager::~PrivateWindowManager() = default;
 
-PrivateJackServer::PrivateJackServer() : PrivateJackServer("cuebolt-test-" + uniqueSuffix()) {}
+PrivateJackServer::PrivateJackServer(JackServerSettings settings)
+    : PrivateJackServer("cuebolt-test-" + uniqueSuffix(), settings)
+{
+}
 
-PrivateJackServer::PrivateJackServer(const std::string& name) : mName(name)
+PrivateJackServer::PrivateJackServer(const std::string& name, JackServerSettings settings) : mName(name)
 {
     usePrivateSharedMemory();
     mEnvironment.set("JACK_NO_AUDIO_RESERVATION", "1");
     mEnvironment.set("JACK_NO_START_SERVER", "1");
-    mServer = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-n", mName, "-d", "dummy", "-r",
-                                 std::to_string(sampleRate), "-p", std::to_string(periodFrames)});
+    std::vector<std::string> command{"jackd", "--no-realtime", "-n", mName};
+    if (settings.synchronous)
+        command.push_back("--sync");
+    command.insert(command.end(), {"-d", "dummy", "-r", std::to_string(sampleRate), "-p",
+                                   std::to_string(settings.periodFrames)});
+    mServer = std::make_unique<ChildProcess>(command);
     mEnvironment.set("JACK_DEFAULT_SERVER", mName);
     jack_set_error_function([](const char*) {}); // the probes below fail until the server is up
     bool answered = false;

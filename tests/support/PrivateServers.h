@@ -58,17 +58,23 @@ private:
     std::unique_ptr<ChildProcess> mProcess;
 };
 
-// jackd -d dummy under a unique server name; sets JACK_DEFAULT_SERVER. Synchronous, so that on a
-// loaded machine a late client delays the cycle instead of losing the cycle's events. The first one
-// of a process moves it to a /dev/shm of its own (see PrivateSharedMemory.h).
+// How a PrivateJackServer runs. Synchronous by default, so that on a loaded machine a late client
+// delays the cycle instead of losing the cycle's events; a benchmark runs what users run instead.
+struct JackServerSettings {
+    bool synchronous = true;
+    unsigned periodFrames = 256;
+};
+
+// jackd -d dummy under a unique server name, at 48 kHz; sets JACK_DEFAULT_SERVER. The first one of
+// a process moves it to a /dev/shm of its own (see PrivateSharedMemory.h).
 class PrivateJackServer {
 public:
     static constexpr unsigned sampleRate = 48000;
-    static constexpr unsigned periodFrames = 256;
+    static constexpr unsigned periodFrames = JackServerSettings{}.periodFrames;
 
-    PrivateJackServer();
+    explicit PrivateJackServer(JackServerSettings settings = {});
     // A server of this name: the one killHard() ended, started again.
-    explicit PrivateJackServer(const std::string& name);
+    explicit PrivateJackServer(const std::string& name, JackServerSettings settings = {});
     ~PrivateJackServer();
     // SIGKILL, as a crash would: the server tells no client and tidies nothing up.
     void killHard();

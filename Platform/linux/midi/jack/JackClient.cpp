@@ -3,6 +3,7 @@
 #include "jack/JackClient.h"
 
 #include "Platform/Log.h"
+#include "Platform/StageStamps.h"
 #include "jack/JackEventQueue.h"
 #include "jack/JackStatus.h"
 
@@ -148,13 +149,19 @@ int Client::process(jack_nframes_t frames, void* self)
     void* buffer = jack_port_get_buffer(input, frames);
     const std::uint64_t cycleStart = jack_last_frame_time(client->mClient);
     const std::uint32_t count = jack_midi_get_event_count(buffer);
+    if (count > 0) {
+        StageStamps::beginMessage();
+        StageStamps::mark(StageStamps::JackCycle);
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, buffer, i) == 0)
             client->mQueue.push(cycleStart + event.time, event.buffer, event.size);
     }
-    if (count > 0)
+    if (count > 0) {
+        StageStamps::mark(StageStamps::Queued);
         client->mQueue.signal();
+    }
     return 0;
 }
 

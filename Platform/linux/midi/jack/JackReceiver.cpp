@@ -3,6 +3,7 @@
 #include "jack/JackReceiver.h"
 
 #include "Platform/Log.h"
+#include "Platform/StageStamps.h"
 #include "common/ReceiveThreadPriority.h"
 #include "jack/JackEventQueue.h"
 
@@ -28,10 +29,13 @@ void Receiver::run()
     raiseReceiveThreadPriority();
     MIDIPacketList list;
     while (mQueue.wait()) {
+        StageStamps::mark(StageStamps::ReceiveThreadWoken);
         logNewDrops();
         list.clear();
-        if (mQueue.drainInto(list) > 0 && mReadProc != nullptr)
+        if (mQueue.drainInto(list) > 0 && mReadProc != nullptr) {
+            StageStamps::mark(StageStamps::ReadProcCalled);
             mReadProc(&list, mReadRefCon, mConnRefCon.load());
+        }
     }
 }
 
