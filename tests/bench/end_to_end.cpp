@@ -94,14 +94,16 @@ Run measure(JackSysexSender& sender, const Bench::KeyEventLog& keys, int message
     for (int i = 0; i < kWarmUpMessages + messages; ++i) {
         beforeEach();
         const auto delivery = playOnce(sender, keys);
-        if (!delivery && i == 0) {
-            std::fprintf(stderr, "the first message brought no key press; this path does not work\n");
+        if (!delivery)
+            ++run.lost;
+        // One lost message is a figure (jackd in its default mode may drop a cycle's events while
+        // the receiver's connections settle); two at the start mean the path does not work.
+        if (i == 1 && run.lost == 2) {
+            std::fprintf(stderr, "the first two messages brought no key press; this path does not work\n");
             run.lost = kWarmUpMessages + messages;
             return run;
         }
-        if (!delivery)
-            ++run.lost;
-        else if (i >= kWarmUpMessages) {
+        if (delivery && i >= kWarmUpMessages) {
             samples.push_back(double(delivery->pressedUs) - double(delivery->writtenUs));
             run.deliveries.push_back(*delivery);
         }
