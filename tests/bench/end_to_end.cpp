@@ -8,7 +8,9 @@
 // today (jack_midi_dump read by a shell loop that runs xdotool per matching line). Prints p50/p99
 // of each, the listener's median minus the floor's, the ratio of the medians, and where the
 // listener's and the floor's time goes stage by stage (Platform/StageStamps.h; bench preset).
-// jackd runs as users run it: default (asynchronous) mode, 128 frames at 48 kHz.
+// jackd runs as users run it: default (asynchronous) mode, 128 frames at 48 kHz; without real-time
+// scheduling, as for a user without a real-time limit, unless the first argument is
+// --jackd-realtime.
 //
 //   bench_end_to_end                    GarageBand keeps the focus: `xdotool key space`
 //   bench_end_to_end --focus-elsewhere  under openbox, an editor takes the focus before every
@@ -56,7 +58,6 @@ constexpr int kPipelineMessages = 200; // each one starts a process: a few secon
 constexpr int kFocusElsewhereMessages = 300;
 constexpr int kFocusElsewherePipelineMessages = 150;
 const std::vector<std::uint8_t> kPlay{0xF0, 0x7D, 0x03, 0xF7};
-constexpr TestSupport::JackServerSettings kUsersJackd{.synchronous = false, .periodFrames = 128};
 
 // Plays one message and waits for the key press and release it should bring; none when they did
 // not come.
@@ -249,7 +250,7 @@ const Scenario kUnderSway{
     "search --name '^GarageBand$' windowactivate key space"};
 const std::vector<const Scenario*> kDesktopScenarios{&kUnderMutter, &kUnderSway};
 
-int run(const Scenario& scenario)
+int run(const Scenario& scenario, bool jackdRealtime)
 {
     Bench::printHeader(scenario.title);
     std::optional<TestSupport::PrivateWindowManager::Kind> windowManager;
@@ -261,12 +262,13 @@ int run(const Scenario& scenario)
         desktop = sway = std::make_shared<TestSupport::HeadlessSway>();
     else if (scenario.focusElsewhere)
         windowManager = TestSupport::PrivateWindowManager::Kind::Openbox;
-    TestSupport::MainJobRig rig({.useMachineServers = false,
-                                 .windowManager = windowManager,
-                                 .privateSettings = true,
-                                 .jack = true,
-                                 .jackServer = kUsersJackd,
-                                 .desktop = desktop});
+    TestSupport::MainJobRig rig(
+        {.useMachineServers = false,
+         .windowManager = windowManager,
+         .privateSettings = true,
+         .jack = true,
+         .jackServer = {.synchronous = false, .periodFrames = 128, .realtime = jackdRealtime},
+         .desktop = desktop});
     const TestSupport::TemporaryDirectory stamps;
     Bench::KeyEventLog keys(rig.startTarget());
     std::unique_ptr<TestSupport::EditorWindow> editor;
@@ -294,8 +296,9 @@ int run(const Scenario& scenario)
     }
     JackSysexSender& sender = rig.sender();
     const double periodMs = 1000.0 * sender.periodFrames() / sender.sampleRate();
-    std::printf("JACK period: %u frames at %u Hz = %.2f ms (jackd -d dummy, default mode)\n",
-                sender.periodFrames(), sender.sampleRate(), periodMs);
+    std::printf("JACK period: %u frames at %u Hz = %.2f ms (jackd -d dummy, default mode, %s)\n",
+                sender.periodFrames(), sender.sampleRate(), periodMs,
+                jackdRealtime ? "real-time" : "no real-time scheduling");
 
     const Run listener = measure(sender, keys, scenario.listenerMessages, 2ms, beforeEach);
     printRun("listener:", listener);
@@ -361,6 +364,11 @@ int run(const Scenario& scenario)
 
 int main(int argc, char** argv)
 {
+    const bool jackdRealtime = argc > 1 && std::strcmp(argv[1], "--jackd-realtime") == 0;
+    if (jackdRealtime) {
+        --argc;
+        ++argv;
+    }
     const Scenario* scenario = &kTargetFocused;
     if (argc == 2 && std::strcmp(argv[1], "--focus-elsewhere") == 0)
         scenario = &kFocusElsewhere;
@@ -372,11 +380,13 @@ int main(int argc, char** argv)
     } else if (argc != 1)
         scenario = nullptr;
     if (!scenario) {
-        std::fprintf(stderr, "usage: bench_end_to_end [--focus-elsewhere | --desktop mutter|sway]\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_end_to_end [--jackd-realtime] [--focus-elsewhere | --desktop mutter|sway]\n");
         return 2;
     }
     try {
-        return run(*scenario);
+        return run(*scenario, jackdRealtime);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_end_to_end: %s\n", e.what());
         return 1;

@@ -165,7 +165,8 @@ PrivateJackServer::PrivateJackServer(const std::string& name, JackServerSettings
     usePrivateSharedMemory();
     mEnvironment.set("JACK_NO_AUDIO_RESERVATION", "1");
     mEnvironment.set("JACK_NO_START_SERVER", "1");
-    std::vector<std::string> command{"jackd", "--no-realtime", "-n", mName};
+    std::vector<std::string> command{"jackd", settings.realtime ? "--realtime" : "--no-realtime", "-n",
+                                     mName};
     if (settings.synchronous)
         command.push_back("--sync");
     command.insert(command.end(), {"-d", "dummy", "-r", std::to_string(sampleRate), "-p",

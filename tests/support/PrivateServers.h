@@ -63,6 +63,8 @@ private:
 struct JackServerSettings {
     bool synchronous = true;
     unsigned periodFrames = 256;
+    // jackd's own default, which needs a real-time limit (root, or the audio group's rtprio).
+    bool realtime = false;
 };
 
 // jackd -d dummy under a unique server name, at 48 kHz; sets JACK_DEFAULT_SERVER. The first one of
