@@ -56,7 +56,7 @@ constexpr int kWarmUpMessages = 20;
 constexpr int kListenerMessages = 2000;
 constexpr int kPipelineMessages = 200; // each one starts a process: a few seconds' worth
 constexpr int kFocusElsewhereMessages = 300;
-constexpr int kFocusElsewherePipelineMessages = 150;
+constexpr int kFocusElsewherePipelineMessages = 160;
 const std::vector<std::uint8_t> kPlay{0xF0, 0x7D, 0x03, 0xF7};
 
 // Plays one message and waits for the key press and release it should bring; none when they did
