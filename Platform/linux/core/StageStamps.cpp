@@ -2,7 +2,6 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "Platform/StageStamps.h"
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
