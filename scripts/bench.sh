@@ -6,7 +6,8 @@
 # With a build folder as argument, runs the programs already built there instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-programs=(midi_jack_latency bench_listener_dispatch bench_end_to_end bench_flood bench_idle bench_churn)
+programs=(midi_jack_latency bench_listener_dispatch bench_end_to_end bench_floor_client bench_flood bench_idle
+  bench_churn)
 # Each run: a program and its arguments, after `pw-jack [-p frames]` for a run on PipeWire's JACK graph
 # (a quantum of 128 frames at 48 kHz, or PipeWire's default).
 runs=(midi_jack_latency bench_listener_dispatch bench_end_to_end "bench_end_to_end --focus-elsewhere"

@@ -6,6 +6,7 @@
 #include "ListenerPaneContract.h"
 
 #include "Platform/Log.h"
+#include "Platform/StageStamps.h"
 
 #include <algorithm>
 #include <array>
@@ -143,6 +144,7 @@ void CBController::midiReadProcWithPacketList(const MIDIPacketList* packetList, 
             const PlistData* sysex = sysexOf((*mappings)[j]);
             if (!sysex || !sysexEqualsCandidate(*sysex, packet.data))
                 continue;
+            StageStamps::mark(StageStamps::Matched);
             if (j < actions.size() && !targetRuns)
                 pressDropped(j, targetName(), false);
             else if (j < actions.size())

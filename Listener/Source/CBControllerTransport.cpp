@@ -6,6 +6,7 @@
 
 #include "NSEvent-PLXKeyCodeAdditions.h"
 
+#include "Platform/StageStamps.h"
 #include "Platform/Workspace.h"
 
 using namespace Platform;
@@ -39,6 +40,7 @@ void CBController::postKeyPress(std::size_t function, CGCharCode keyChar, CGKeyC
         pressDropped(function, kGarageBandName, garageBandRunningFlag());
         return;
     }
+    StageStamps::mark(StageStamps::TargetActive);
     mServices.keyEvents.CGPostKeyboardEvent(keyChar, virtualKey, true);
     mServices.keyEvents.CGPostKeyboardEvent(keyChar, virtualKey, false);
 }
@@ -51,6 +53,7 @@ void CBController::postLookedUpKeyPress(std::size_t function, CGCharCode keyChar
         pressDropped(function, kGarageBandName, garageBandRunningFlag());
         return;
     }
+    StageStamps::mark(StageStamps::TargetActive);
     mServices.keyEvents.CGPostKeyboardEvent(
         keyChar, CGKeyCode(PLXKeyCodeAdditions::keyCodeForAscii(layout, std::int16_t(keyChar))), true);
     mServices.keyEvents.CGPostKeyboardEvent(

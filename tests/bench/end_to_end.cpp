@@ -3,27 +3,33 @@
 
 // The main job timed from outside: from the start of the JACK cycle in which a sender writes the
 // play message to the stand-in GarageBand's KeyPress (both CLOCK_MONOTONIC), first through the
-// built listener, then through the pipeline people put together today (jack_midi_dump read by a
-// shell loop that runs xdotool per matching line). Prints p50/p99 of each and the ratio of the
-// medians.
+// built listener, then through the floor (bench_floor_client: the least a program can do for the
+// job, keys posted from JACK's process callback), then through the pipeline people put together
+// today (jack_midi_dump read by a shell loop that runs xdotool per matching line). Prints p50/p99
+// of each, the listener's median minus the floor's, the ratio of the medians, and where the
+// listener's and the floor's time goes stage by stage (Platform/StageStamps.h; bench preset).
+// jackd runs as users run it: default (asynchronous) mode, 128 frames at 48 kHz; without real-time
+// scheduling, as for a user without a real-time limit, unless the first argument is
+// --jackd-realtime.
 //
 //   bench_end_to_end                    GarageBand keeps the focus: `xdotool key space`
 //   bench_end_to_end --focus-elsewhere  under openbox, an editor takes the focus before every
-//                                       message: `xdotool search --name GarageBand windowactivate
+//                                       message: the floor activates GarageBand and waits for its
+//                                       FocusIn; `xdotool search --name GarageBand windowactivate
 //                                       --sync key space`
 //   bench_end_to_end --desktop mutter   the same under headless mutter, GarageBand and the editor
-//                                       X11 windows on its XWayland
+//                                       X11 windows on its XWayland; no floor
 //   bench_end_to_end --desktop sway     the same under headless sway (its default
 //                                       `focus_on_window_activation urgent`); xdotool without
-//                                       --sync, which waits until the window is active
+//                                       --sync, which waits until the window is active; no floor
 //   bench_end_to_end --desktop kwin     the same under headless KWin, the listener granted its
 //                                       interfaces as the package's desktop entry grants them; the
-//                                       editor activated as from a taskbar
+//                                       editor activated as from a taskbar; no floor
 //   pw-jack [-p 128] bench_end_to_end --pipewire
 //                                       GarageBand focused, on PipeWire's JACK graph (pipewire and
-//                                       wireplumber on a private runtime folder); the listener,
-//                                       jack_midi_dump and the sender all under pw-jack's libjack,
-//                                       at the quantum -p asks for or PipeWire's default
+//                                       wireplumber on a private runtime folder); the listener, the
+//                                       floor, jack_midi_dump and the sender all under pw-jack's
+//                                       libjack, at the quantum -p asks for or PipeWire's default
 
 #include "BenchReport.h"
 #include "EditorWindow.h"
@@ -32,6 +38,8 @@
 #include "HeadlessSway.h"
 #include "KeyEventLog.h"
 #include "MainJobRig.h"
+#include "StageBreakdown.h"
+#include "TemporaryDirectory.h"
 #include "WaitUntil.h"
 #include "X11Screen.h"
 
@@ -57,12 +65,12 @@ constexpr int kWarmUpMessages = 20;
 constexpr int kListenerMessages = 2000;
 constexpr int kPipelineMessages = 200; // each one starts a process: a few seconds' worth
 constexpr int kFocusElsewhereMessages = 300;
-constexpr int kFocusElsewherePipelineMessages = 100;
+constexpr int kFocusElsewherePipelineMessages = 160;
 const std::vector<std::uint8_t> kPlay{0xF0, 0x7D, 0x03, 0xF7};
 
-// Plays one message and waits for the key press and release it should bring; the microseconds
-// from the sender's cycle start to the press, none when they did not come.
-std::optional<double> playOnce(JackSysexSender& sender, const Bench::KeyEventLog& keys)
+// Plays one message and waits for the key press and release it should bring; none when they did
+// not come.
+std::optional<Bench::Delivery> playOnce(JackSysexSender& sender, const Bench::KeyEventLog& keys)
 {
     const std::size_t before = keys.count();
     sender.send({kPlay});
@@ -77,12 +85,13 @@ std::optional<double> playOnce(JackSysexSender& sender, const Bench::KeyEventLog
                      static_cast<unsigned long long>(sender.batchesWritten()));
         return std::nullopt;
     }
-    return double(press.receivedMicroseconds) - double(sender.lastWriteMicroseconds());
+    return Bench::Delivery{sender.lastWriteMicroseconds(), press.receivedMicroseconds};
 }
 
 struct Run {
     Bench::Percentiles figures;
     int lost = 0;
+    std::vector<Bench::Delivery> deliveries; // after the warm-up
 };
 
 // Paced: the gap after each message's key release leaves the receiving side idle again.
@@ -94,16 +103,20 @@ Run measure(JackSysexSender& sender, const Bench::KeyEventLog& keys, int message
     std::vector<double> samples;
     for (int i = 0; i < kWarmUpMessages + messages; ++i) {
         beforeEach();
-        const auto latency = playOnce(sender, keys);
-        if (!latency && i == 0) {
-            std::fprintf(stderr, "the first message brought no key press; this path does not work\n");
+        const auto delivery = playOnce(sender, keys);
+        if (!delivery)
+            ++run.lost;
+        // One lost message is a figure (jackd in its default mode may drop a cycle's events while
+        // the receiver's connections settle); two at the start mean the path does not work.
+        if (i == 1 && run.lost == 2) {
+            std::fprintf(stderr, "the first two messages brought no key press; this path does not work\n");
             run.lost = kWarmUpMessages + messages;
             return run;
         }
-        if (!latency)
-            ++run.lost;
-        else if (i >= kWarmUpMessages)
-            samples.push_back(*latency);
+        if (delivery && i >= kWarmUpMessages) {
+            samples.push_back(double(delivery->pressedUs) - double(delivery->writtenUs));
+            run.deliveries.push_back(*delivery);
+        }
         std::this_thread::sleep_for(gap);
     }
     run.figures = Bench::percentiles(samples);
@@ -171,11 +184,42 @@ void printRun(const char* name, const Run& run)
     std::fflush(stdout);
 }
 
+// The floor as a process of its own, as the listener is, connected to the sender; with a window,
+// it activates that window before the keys.
+class FloorClient {
+public:
+    static constexpr const char* kClientName = "cb-floor";
+
+    FloorClient(const std::filesystem::path& stamps, std::optional<X11Screen::Window> activate)
+    {
+        std::vector<std::string> command{BENCH_FLOOR_CLIENT, kClientName};
+        if (activate)
+            command.insert(command.end(), {"--activate", std::to_string(*activate)});
+        mProcess = std::make_unique<TestSupport::CapturedProcess>(
+            command,
+            TestSupport::ChildProcess::Setup{.environment = {{"CUEBOLT_STAGE_STAMPS", stamps.string()}}});
+        if (!mProcess->waitForLine("ready", 10s))
+            throw std::runtime_error("the floor client did not start");
+    }
+    // Its stamps are written once it has ended.
+    ~FloorClient()
+    {
+        mProcess->signal(SIGTERM);
+        mProcess->waitForExit(10s);
+    }
+
+    static std::string inputPort() { return std::string(kClientName) + ":input"; }
+
+private:
+    std::unique_ptr<TestSupport::CapturedProcess> mProcess;
+};
+
 // What differs between the scenarios.
 struct Scenario {
     bool focusElsewhere;
     bool pipeWire;
     const char* desktop; // "mutter", "sway" or "kwin"; none: Xvfb, with openbox when the focus is elsewhere
+    bool floor;          // the floor asks for activation the EWMH way, which only openbox here honours
     const char* title;
     int listenerMessages;
     int pipelineMessages;
@@ -185,6 +229,7 @@ struct Scenario {
 const Scenario kTargetFocused{false,
                               false,
                               nullptr,
+                              true,
                               "bench_end_to_end: sender's JACK cycle start -> stand-in KeyPress",
                               kListenerMessages,
                               kPipelineMessages,
@@ -192,6 +237,7 @@ const Scenario kTargetFocused{false,
 const Scenario kOnPipeWire{false,
                            true,
                            nullptr,
+                           true,
                            "bench_end_to_end --pipewire: on PipeWire's JACK graph, everything under pw-jack; "
                            "sender's cycle start -> stand-in KeyPress",
                            kListenerMessages,
@@ -201,6 +247,7 @@ const Scenario kFocusElsewhere{
     true,
     false,
     nullptr,
+    true,
     "bench_end_to_end --focus-elsewhere: under openbox, an editor focused before each "
     "message; sender's JACK cycle start -> stand-in KeyPress",
     kFocusElsewhereMessages,
@@ -210,6 +257,7 @@ const Scenario kUnderMutter{
     true,
     false,
     "mutter",
+    false,
     "bench_end_to_end --desktop mutter: under headless mutter, an editor focused before each message "
     "(both X11 windows on XWayland); sender's JACK cycle start -> stand-in KeyPress",
     kFocusElsewhereMessages,
@@ -219,6 +267,7 @@ const Scenario kUnderSway{
     true,
     false,
     "sway",
+    false,
     "bench_end_to_end --desktop sway: under headless sway (focus_on_window_activation urgent), an editor "
     "focused before each message (both X11 windows on XWayland); sender's JACK cycle start -> stand-in "
     "KeyPress",
@@ -229,6 +278,7 @@ const Scenario kUnderKWin{
     true,
     false,
     "kwin",
+    false,
     "bench_end_to_end --desktop kwin: under headless KWin, an editor focused before each message (both X11 "
     "windows on XWayland); sender's JACK cycle start -> stand-in KeyPress",
     kFocusElsewhereMessages,
@@ -236,7 +286,7 @@ const Scenario kUnderKWin{
     "search --name '^GarageBand$' windowactivate --sync key space"};
 const std::vector<const Scenario*> kDesktopScenarios{&kUnderMutter, &kUnderSway, &kUnderKWin};
 
-int run(const Scenario& scenario)
+int run(const Scenario& scenario, bool jackdRealtime)
 {
     Bench::printHeader(scenario.title);
     std::optional<TestSupport::PrivateWindowManager::Kind> windowManager;
@@ -252,12 +302,15 @@ int run(const Scenario& scenario)
         desktop = sway = std::make_shared<TestSupport::HeadlessSway>();
     else if (scenario.focusElsewhere)
         windowManager = TestSupport::PrivateWindowManager::Kind::Openbox;
-    TestSupport::MainJobRig rig({.useMachineServers = false,
-                                 .windowManager = windowManager,
-                                 .privateSettings = true,
-                                 .jack = true,
-                                 .desktop = desktop,
-                                 .pipeWire = scenario.pipeWire});
+    TestSupport::MainJobRig rig(
+        {.useMachineServers = false,
+         .windowManager = windowManager,
+         .privateSettings = true,
+         .jack = true,
+         .jackServer = {.synchronous = false, .periodFrames = 128, .realtime = jackdRealtime},
+         .desktop = desktop,
+         .pipeWire = scenario.pipeWire});
+    const TestSupport::TemporaryDirectory stamps;
     Bench::KeyEventLog keys(rig.startTarget());
     std::unique_ptr<TestSupport::EditorWindow> editor;
     X11Screen screen;
@@ -275,7 +328,11 @@ int run(const Scenario& scenario)
                 throw std::runtime_error("the editor did not take the focus");
         };
     }
-    rig.startListener();
+    {
+        const TestSupport::ScopedEnvironmentVariable stampsFile("CUEBOLT_STAGE_STAMPS",
+                                                                (stamps.path() / "listener").string());
+        rig.startListener();
+    }
     if (!rig.waitForListenerStart() || !rig.waitForSenderConnection()) {
         std::fprintf(stderr, "the listener did not start or did not connect to the sender\n");
         return 1;
@@ -284,7 +341,9 @@ int run(const Scenario& scenario)
     const double periodMs = 1000.0 * sender.periodFrames() / sender.sampleRate();
     std::printf("JACK period: %u frames at %u Hz = %.2f ms (%s)\n", sender.periodFrames(),
                 sender.sampleRate(), periodMs,
-                scenario.pipeWire ? "PipeWire's graph, dummy driver" : "jackd -d dummy");
+                scenario.pipeWire ? "PipeWire's graph, dummy driver"
+                : jackdRealtime   ? "jackd -d dummy, default mode, real-time"
+                                  : "jackd -d dummy, default mode, no real-time scheduling");
 
     const Run listener = measure(sender, keys, scenario.listenerMessages, 2ms, beforeEach);
     printRun("listener:", listener);
@@ -305,6 +364,27 @@ int run(const Scenario& scenario)
         std::fprintf(stderr, "the listener did not stop\n");
         return 1;
     }
+    Bench::printStageBreakdown(stamps.path() / "listener", listener.deliveries);
+    std::printf("%s\n", Bench::loadAverage().c_str());
+
+    Run floor;
+    if (scenario.floor) {
+        {
+            const std::optional<X11Screen::Window> garageBand =
+                scenario.focusElsewhere ? screen.viewableWindowTitled("GarageBand") : std::nullopt;
+            if (scenario.focusElsewhere && !garageBand)
+                throw std::runtime_error("the stand-in's window is not to be found");
+            FloorClient client(stamps.path() / "floor", garageBand);
+            connectWhenPresent(sender, FloorClient::inputPort());
+            floor = measure(sender, keys, scenario.listenerMessages, 2ms, beforeEach);
+        }
+        printRun("floor (keys from the JACK callback):", floor);
+        Bench::printStageBreakdown(stamps.path() / "floor", floor.deliveries);
+        std::printf("  listener p50 - floor p50 = %.1f us, listener p99 - floor p99 = %.1f us\n",
+                    listener.figures.p50 - floor.figures.p50, listener.figures.p99 - floor.figures.p99);
+        std::printf("%s\n", Bench::loadAverage().c_str());
+    }
+
     const Run pipeline = [&] {
         DumpToXdotool dumpToXdotool(scenario.xdotoolArguments);
         connectWhenPresent(sender, DumpToXdotool::inputPort());
@@ -322,13 +402,18 @@ int run(const Scenario& scenario)
         std::printf("  pipeline p50 / listener p50 = %.1fx (goal >= 10x: %s)\n", ratio,
                     ratio >= 10 ? "met" : "NOT met");
     std::printf("%s at the end\n", Bench::loadAverage().c_str());
-    return listener.lost + pipeline.lost == 0 ? 0 : 1;
+    return listener.lost + floor.lost + pipeline.lost == 0 ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const bool jackdRealtime = argc > 1 && std::strcmp(argv[1], "--jackd-realtime") == 0;
+    if (jackdRealtime) {
+        --argc;
+        ++argv;
+    }
     const Scenario* scenario = &kTargetFocused;
     if (argc == 2 && std::strcmp(argv[1], "--focus-elsewhere") == 0)
         scenario = &kFocusElsewhere;
@@ -342,13 +427,13 @@ int main(int argc, char** argv)
     } else if (argc != 1)
         scenario = nullptr;
     if (!scenario) {
-        std::fprintf(
-            stderr,
-            "usage: bench_end_to_end [--focus-elsewhere | --pipewire | --desktop mutter|sway|kwin]\n");
+        std::fprintf(stderr,
+                     "usage: bench_end_to_end [--jackd-realtime] [--focus-elsewhere | --pipewire | --desktop "
+                     "mutter|sway|kwin]\n");
         return 2;
     }
     try {
-        return run(*scenario);
+        return run(*scenario, jackdRealtime);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_end_to_end: %s\n", e.what());
         return 1;

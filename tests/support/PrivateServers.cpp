@@ -182,18 +182,23 @@ PrivateWindowManager::PrivateWindowManager(Kind kind)
 
 PrivateWindowManager::~PrivateWindowManager() = default;
 
-PrivateJackServer::PrivateJackServer(Mode mode) : PrivateJackServer("cuebolt-test-" + uniqueSuffix(), mode) {}
+PrivateJackServer::PrivateJackServer(JackServerSettings settings)
+    : PrivateJackServer("cuebolt-test-" + uniqueSuffix(), settings)
+{
+}
 
-PrivateJackServer::PrivateJackServer(const std::string& name, Mode mode) : mName(name)
+PrivateJackServer::PrivateJackServer(const std::string& name, JackServerSettings settings) : mName(name)
 {
     usePrivateSharedMemory();
     mEnvironment.set("JACK_NO_AUDIO_RESERVATION", "1");
     mEnvironment.set("JACK_NO_START_SERVER", "1");
     std::vector<std::string> command{"jackd", "-n", mName};
-    if (mode == Mode::WaitsForLateClients)
-        command.insert(command.end(), {"--sync", "--no-realtime"});
-    command.insert(command.end(),
-                   {"-d", "dummy", "-r", std::to_string(sampleRate), "-p", std::to_string(periodFrames)});
+    if (!settings.realtime)
+        command.push_back("--no-realtime");
+    if (settings.synchronous)
+        command.push_back("--sync");
+    command.insert(command.end(), {"-d", "dummy", "-r", std::to_string(sampleRate), "-p",
+                                   std::to_string(settings.periodFrames)});
     mServer = std::make_unique<ChildProcess>(command);
     mEnvironment.set("JACK_DEFAULT_SERVER", mName);
     jack_set_error_function([](const char*) {}); // the probes below fail until the server is up

@@ -58,28 +58,33 @@ private:
     std::unique_ptr<ChildProcess> mProcess;
 };
 
-// jackd -d dummy under a unique server name; sets JACK_DEFAULT_SERVER. In jackd's defaults, as
-// users run it: asynchronous (a client that has not finished its cycle when the next one starts loses
-// that cycle, and the tests must see what that costs) and real-time where the system allows it
-// (without it, jackd waits 500 ms instead of two periods before it applies a graph change to a graph
-// that did not finish, and on a busy machine its clients miss cycles of their own). The first one of
+// How a PrivateJackServer runs. By default as users run jackd: asynchronous (a client that has not
+// finished its cycle when the next one starts loses that cycle, and the tests must see what that
+// costs) and real-time where the system allows it (without it, jackd waits 500 ms instead of two
+// periods before it applies a graph change to a graph that did not finish, and on a busy machine its
+// clients miss cycles of their own).
+struct JackServerSettings {
+    // --sync: the server waits for every client, up to its client time-out, before the next cycle. A
+    // late client then delays the cycle instead of losing it, or of having its signal for one cycle
+    // count towards the next (JACK2's activation counters are not per cycle), which runs it before its
+    // source and makes it read the source's last events twice. Only for a test that measures something
+    // else than what JACK does with late clients, saying why.
+    bool synchronous = false;
+    unsigned periodFrames = 256;
+    // Off: --no-realtime, whose client time-out is 500 ms.
+    bool realtime = true;
+};
+
+// jackd -d dummy under a unique server name, at 48 kHz; sets JACK_DEFAULT_SERVER. The first one of
 // a process moves it to a /dev/shm of its own (see PrivateSharedMemory.h).
 class PrivateJackServer {
 public:
     static constexpr unsigned sampleRate = 48000;
-    static constexpr unsigned periodFrames = 256;
+    static constexpr unsigned periodFrames = JackServerSettings{}.periodFrames;
 
-    // WaitsForLateClients (--sync --no-realtime): the server waits for every client, up to its
-    // 500 ms non-real-time client time-out, before the next cycle. A late client then delays the
-    // cycle instead of losing it, or of having its signal for one cycle count towards the next (JACK2's
-    // activation counters are not per cycle), which runs it before its source and makes it read the
-    // source's last events twice. Only for a test that measures something else than what JACK does
-    // with late clients, saying why.
-    enum class Mode { Default, WaitsForLateClients };
-
-    explicit PrivateJackServer(Mode mode = Mode::Default);
+    explicit PrivateJackServer(JackServerSettings settings = {});
     // A server of this name: the one killHard() ended, started again.
-    explicit PrivateJackServer(const std::string& name, Mode mode = Mode::Default);
+    explicit PrivateJackServer(const std::string& name, JackServerSettings settings = {});
     ~PrivateJackServer();
     // SIGKILL, as a crash would: the server tells no client and tidies nothing up.
     void killHard();

@@ -3,6 +3,7 @@
 #include "Platform/Linux/X11WindowActivator.h"
 
 #include "Platform/Log.h"
+#include "Platform/StageStamps.h"
 #include "X11WindowSearch.h"
 
 #include <algorithm>
@@ -136,6 +137,7 @@ bool X11WindowActivator::activateMainWindowOfProcesses(const std::vector<pid_t>&
     if (mTarget->focused)
         return true;
     requestActivation(*mTarget);
+    StageStamps::mark(StageStamps::ActivationRequested);
     if (waitForFocus(lock))
         return true;
     if (mTarget)
@@ -202,8 +204,11 @@ void X11WindowActivator::handleEvent(const void* raw)
     case XCB_FOCUS_OUT: {
         const auto& focus = reinterpret_cast<const xcb_focus_in_event_t&>(event);
         if (mTarget && focus.event == mTarget->window)
-            if (const auto inside = focusInside(event.response_type & 0x7F, focus.detail))
+            if (const auto inside = focusInside(event.response_type & 0x7F, focus.detail)) {
+                if (*inside && !mTarget->focused)
+                    StageStamps::mark(StageStamps::FocusInRead);
                 mTarget->focused = *inside;
+            }
         break;
     }
     case XCB_PROPERTY_NOTIFY: {

@@ -4,6 +4,7 @@
 
 #include "KeysymStroke.h"
 #include "Platform/Log.h"
+#include "Platform/StageStamps.h"
 #include "VirtualKeyCodes.h"
 #include "XTestKeyboard.h"
 
@@ -100,8 +101,11 @@ CGError XTestKeyEventPoster::CGPostKeyboardEvent(CGCharCode, CGKeyCode virtualKe
         return kCGErrorFailure;
     // A key down waits in the buffer for its key up: one write, and one wake-up of the server,
     // per press. XFlush only writes; a round trip here would delay every key.
-    if (!keyDown)
+    if (!keyDown) {
+        StageStamps::mark(StageStamps::KeysQueued);
         XFlush(mDisplay.get());
+        StageStamps::mark(StageStamps::Flushed);
+    }
     return kCGErrorSuccess;
 }
 
@@ -133,7 +137,9 @@ CGError XTestKeyEventPoster::postKeyChord(const KeyChord& chord)
     XTestFakeKeyEvent(display, stroke->key, False, CurrentTime);
     for (auto key = stroke->modifierKeys.rbegin(); key != stroke->modifierKeys.rend(); ++key)
         XTestFakeKeyEvent(display, *key, False, CurrentTime);
+    StageStamps::mark(StageStamps::KeysQueued);
     XFlush(display);
+    StageStamps::mark(StageStamps::Flushed);
     return kCGErrorSuccess;
 }
 

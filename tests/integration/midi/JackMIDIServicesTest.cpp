@@ -333,7 +333,7 @@ protected:
     {
         ensureCoreApplication();
         sServer = std::make_unique<TestSupport::PrivateJackServer>(
-            TestSupport::PrivateJackServer::Mode::WaitsForLateClients);
+            TestSupport::JackServerSettings{.synchronous = true, .realtime = false});
     }
 };
 

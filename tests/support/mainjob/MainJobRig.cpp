@@ -98,7 +98,7 @@ MainJobRig::MainJobRig(Options options) : mOptions(options)
     if (!mOptions.jack)
         mEnvironment.set("JACK_DEFAULT_SERVER", "cuebolt-no-jack-" + std::to_string(getpid()));
     else if (!mOptions.pipeWire && (!mOptions.useMachineServers || !jackAnswers())) {
-        mJack = std::make_unique<PrivateJackServer>();
+        mJack = std::make_unique<PrivateJackServer>(mOptions.jackServer);
         mStarted.push_back("jackd -d dummy (" + mJack->serverName() + ")");
     }
     if (!mOptions.useMachineServers || !std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
@@ -211,7 +211,7 @@ void MainJobRig::startJackServerAgain()
 {
     const std::string name = mJack->serverName();
     mJack.reset(); // before its successor: it restores the environment it found
-    mJack = std::make_unique<PrivateJackServer>(name);
+    mJack = std::make_unique<PrivateJackServer>(name, mOptions.jackServer);
 }
 
 void MainJobRig::stopPipeWire(PrivatePipeWire::Stop how)

@@ -33,6 +33,8 @@ public:
         std::optional<PrivateWindowManager::Kind> windowManager;
         bool privateSettings = true; // a scratch XDG_CONFIG_HOME, and no web reads beyond loopback
         bool jack = true;            // without it no JACK server answers: MIDI is the ALSA sequencer
+        // How the private JACK server runs.
+        JackServerSettings jackServer{};
         // A desktop the test started (a headless compositor): it replaces the private display and
         // window manager, and every process the rig or the test starts gets its environment.
         std::shared_ptr<PrivateDesktop> desktop = nullptr;

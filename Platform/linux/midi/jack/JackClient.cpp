@@ -4,6 +4,7 @@
 
 #include "Platform/Log.h"
 #include "common/WakeupFd.h"
+#include "Platform/StageStamps.h"
 #include "jack/JackEventQueue.h"
 #include "jack/JackStatus.h"
 
@@ -221,11 +222,17 @@ int Client::process(jack_nframes_t frames, void* self)
     if (jack_port_t* input = client->mInputPort.load(std::memory_order_acquire)) {
         void* buffer = jack_port_get_buffer(input, frames);
         const std::uint32_t count = jack_midi_get_event_count(buffer);
+        if (count > 0) {
+            StageStamps::beginMessage();
+            StageStamps::mark(StageStamps::JackCycle);
+        }
         for (std::uint32_t i = 0; i < count; ++i) {
             jack_midi_event_t event;
             if (jack_midi_event_get(&event, buffer, i) == 0)
                 client->mQueue->push(std::uint64_t(cycleStart) + event.time, event.buffer, event.size);
         }
+        if (count > 0)
+            StageStamps::mark(StageStamps::Queued);
         wakeReader = wakeReader || count > 0;
     }
     if (wakeReader)

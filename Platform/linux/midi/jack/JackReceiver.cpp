@@ -3,6 +3,7 @@
 #include "jack/JackReceiver.h"
 
 #include "Platform/Log.h"
+#include "Platform/StageStamps.h"
 #include "common/ReceiveThreadPriority.h"
 #include "jack/JackClient.h"
 #include "jack/JackEventQueue.h"
@@ -34,6 +35,7 @@ void Receiver::run()
     raiseReceiveThreadPriority();
     MIDIPacketList list;
     while (waitForEvents()) {
+        StageStamps::mark(StageStamps::ReceiveThreadWoken);
         reportLosses();
         deliver(list);
     }
@@ -87,8 +89,10 @@ void Receiver::deliver(MIDIPacketList& list)
             break;
         count += oldest->popInto(list) ? 1 : 0;
     }
-    if (count > 0 && mReadProc != nullptr)
+    if (count > 0 && mReadProc != nullptr) {
+        StageStamps::mark(StageStamps::ReadProcCalled);
         mReadProc(&list, mReadRefCon, mConnRefCon.load());
+    }
 }
 
 void Receiver::reportLosses()
