@@ -3,8 +3,8 @@
 #include "jack/JackClient.h"
 
 #include "Platform/Log.h"
-#include "common/WakeupFd.h"
 #include "Platform/StageStamps.h"
+#include "common/WakeupFd.h"
 #include "jack/JackEventQueue.h"
 #include "jack/JackStatus.h"
 
