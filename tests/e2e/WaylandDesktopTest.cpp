@@ -47,20 +47,33 @@ bool losesFocus(X11Screen& screen, X11Screen::Window window)
     return TestSupport::waitUntil([&] { return !screen.holdsInputFocus(window); });
 }
 
+// Why the desktop cannot run here, for one that can tell.
+template <class Desktop> std::optional<std::string> unavailable()
+{
+    if constexpr (requires { Desktop::unavailable(); })
+        return Desktop::unavailable();
+    return std::nullopt;
+}
+
+// The rig on a desktop the test started: its own servers and settings, JACK, no X window manager.
+std::unique_ptr<MainJobRig> rigOn(std::shared_ptr<PrivateDesktop> desktop)
+{
+    return std::make_unique<MainJobRig>(MainJobRig::Options{.useMachineServers = false,
+                                                            .windowManager = std::nullopt,
+                                                            .privateSettings = true,
+                                                            .jack = true,
+                                                            .desktop = std::move(desktop)});
+}
+
 // The rig on a desktop, GarageBand and an editor window on its XWayland, the listener started.
 template <class Desktop> class WaylandDesktopTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if constexpr (requires { Desktop::unavailable(); })
-            if (const auto why = Desktop::unavailable())
-                GTEST_SKIP() << *why;
+        if (const auto why = unavailable<Desktop>())
+            GTEST_SKIP() << *why;
         mDesktop = startDesktop();
-        mRig = std::make_unique<MainJobRig>(MainJobRig::Options{.useMachineServers = false,
-                                                                .windowManager = std::nullopt,
-                                                                .privateSettings = true,
-                                                                .jack = true,
-                                                                .desktop = mDesktop});
+        mRig = rigOn(mDesktop);
         mScreen = std::make_unique<X11Screen>();
         mRig->startTarget();
         const auto garageBandWindow = mScreen->viewableWindowTitled("GarageBand");
@@ -245,15 +258,10 @@ protected:
 
     void SetUp() override
     {
-        if constexpr (requires { Desktop::unavailable(); })
-            if (const auto why = Desktop::unavailable())
-                GTEST_SKIP() << *why;
+        if (const auto why = unavailable<Desktop>())
+            GTEST_SKIP() << *why;
         mDesktop = startDesktop();
-        mRig = std::make_unique<MainJobRig>(MainJobRig::Options{.useMachineServers = false,
-                                                                .windowManager = std::nullopt,
-                                                                .privateSettings = true,
-                                                                .jack = true,
-                                                                .desktop = mDesktop});
+        mRig = rigOn(mDesktop);
         mScreen = std::make_unique<X11Screen>();
         using namespace TargetApplications;
         Platform::FilePreferenceStore store;
