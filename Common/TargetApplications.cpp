@@ -71,6 +71,19 @@ bool executableIsProgram(std::string_view executable, std::string_view program)
            variant.find_first_of("-_") == std::string_view::npos;
 }
 
+std::optional<std::string> storedString(Platform::PreferenceStore& preferences, const std::string& key,
+                                        const std::string& domain)
+{
+    const auto value = preferences.CFPreferencesCopyValue(key, domain);
+    const auto* text = value ? value->getIf<std::string>() : nullptr;
+    return text ? std::optional(*text) : std::nullopt;
+}
+
+std::string chosenTarget(Platform::PreferenceStore& preferences, const std::string& domain)
+{
+    return storedString(preferences, kTargetKey, domain).value_or(kGarageBand);
+}
+
 Keys keysFromStrings(const Platform::PlistValue* stored)
 {
     Keys keys;

@@ -5,6 +5,7 @@
 #include "ListenerPaneContract.h"
 
 #include "Platform/KeyChord.h"
+#include "Platform/Preferences.h"
 #include "Platform/PropertyList.h"
 
 #include <array>
@@ -46,6 +47,12 @@ const Target* profileNamed(std::string_view name);
 // with no further word after a '-' or '_' ("ardour-8.12.0", "ardour8" and "mscore4portable" are the
 // program; "ardourtools", "ardour8-lua" and "vlc-cache-gen" are not).
 bool executableIsProgram(std::string_view executable, std::string_view program);
+
+// The string stored under key in the domain; none when the key is absent or holds no string.
+std::optional<std::string> storedString(Platform::PreferenceStore& preferences, const std::string& key,
+                                        const std::string& domain);
+// The stored "target application": GarageBand when none is stored.
+std::string chosenTarget(Platform::PreferenceStore& preferences, const std::string& domain);
 
 // Six chords from the stored "other keys": an entry that is not a chord (empty, not a string,
 // unparsable) is none.

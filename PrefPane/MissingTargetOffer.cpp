@@ -18,14 +18,6 @@ using namespace TargetApplications;
 
 namespace {
 
-std::optional<std::string> storedString(PreferenceStore& preferences, const char* key,
-                                        const std::string& domain)
-{
-    const auto value = preferences.CFPreferencesCopyValue(key, domain);
-    const auto* text = value ? value->getIf<std::string>() : nullptr;
-    return text ? std::optional(*text) : std::nullopt;
-}
-
 bool startsOneOf(const std::vector<std::string>& programs, std::string_view executable)
 {
     return std::any_of(programs.begin(), programs.end(),
@@ -93,7 +85,7 @@ std::optional<std::string> MissingTargetOffer::missingChoice(const std::vector<D
     const auto domain = mDomain();
     if (!domain)
         return std::nullopt;
-    const std::string chosen = storedString(mPreferences, kTargetKey, *domain).value_or(kGarageBand);
+    const std::string chosen = chosenTarget(mPreferences, *domain);
     std::vector<std::string> programs;
     if (const Target* profile = profileNamed(chosen)) {
         programs = profile->executables;

@@ -72,15 +72,13 @@ void TargetApplicationPicker::load()
     const auto domain = mDomain();
     if (!domain)
         return;
-    const auto stored = mPreferences.CFPreferencesCopyValue(kTargetKey, *domain);
-    const auto* name = stored ? stored->getIf<std::string>() : nullptr;
+    const auto name = storedString(mPreferences, kTargetKey, *domain);
     const int index = name ? mTargetPopup->findData(QString::fromStdString(*name)) : -1;
     mLoading = true;
     mTargetPopup->setCurrentIndex(std::max(index, 0));
     fillRunningApplications();
-    const auto other = mPreferences.CFPreferencesCopyValue(kOtherApplicationKey, *domain);
-    const auto* otherName = other ? other->getIf<std::string>() : nullptr;
-    mOtherApplication->setCurrentText(otherName ? QString::fromStdString(*otherName) : QString());
+    const auto otherName = storedString(mPreferences, kOtherApplicationKey, *domain);
+    mOtherApplication->setCurrentText(QString::fromStdString(otherName.value_or("")));
     mLoading = false;
     showKeys();
 }
@@ -158,8 +156,7 @@ void TargetApplicationPicker::otherApplicationChosen()
     if (mLoading || !mOtherApplication->isVisible() || !domain)
         return;
     const std::string name = mOtherApplication->currentText().trimmed().toStdString();
-    const auto stored = mPreferences.CFPreferencesCopyValue(kOtherApplicationKey, *domain);
-    const auto* storedName = stored ? stored->getIf<std::string>() : nullptr;
+    const auto storedName = storedString(mPreferences, kOtherApplicationKey, *domain);
     if (storedName ? *storedName != name : !name.empty())
         store(kOtherApplicationKey, name);
 }

@@ -12,14 +12,6 @@ using namespace TargetApplications;
 
 namespace {
 
-std::optional<std::string> storedString(PreferenceStore& preferences, const char* key,
-                                        const std::string& domain)
-{
-    const auto value = preferences.CFPreferencesCopyValue(key, domain);
-    const auto* text = value ? value->getIf<std::string>() : nullptr;
-    return text ? std::optional(*text) : std::nullopt;
-}
-
 std::optional<std::string> nameOf(const PlistDictionary& application)
 {
     return stringFor(application, NSApplicationName);
@@ -40,7 +32,7 @@ void CBController::loadTargetFromPrefs()
 {
     const std::string domain = mListenerBundleID.value_or("");
     auto& preferences = mServices.preferences;
-    const std::string chosen = storedString(preferences, kTargetKey, domain).value_or(kGarageBand);
+    const std::string chosen = chosenTarget(preferences, domain);
 
     std::shared_ptr<const Target> target;
     if (const Target* profile = profileNamed(chosen)) {

@@ -48,13 +48,7 @@ int main(int argc, char** argv)
                 TestSupport::sendSteadily(rig.sender(), play, 250ms, 4, [&] { return churn->finished(); });
             const int refused = churn->refused();
             churn.reset();
-            int pressed = 0;
-            while (pressed < sent) {
-                const auto event = rig.nextKeyEvent();
-                if (!event)
-                    break;
-                pressed += TestSupport::isKeyPress(*event) && TestSupport::keycodeOf(*event) == space ? 1 : 0;
-            }
+            const int pressed = rig.countKeyPresses(space, sent);
             std::printf(
                 "run %d: listener pressed %d of %d; jack_midi_dump heard %zu of %d; %d client(s) refused; "
                 "%s\n",

@@ -210,13 +210,7 @@ TEST_F(MainJobTest, EveryPressArrivesWhileOtherClientsComeAndGo)
     const int sent = sendSteadily(mRig.sender(), play, 250ms, 4, [&] { return churn->finished(); });
     const int refused = churn->refused();
     churn.reset();
-    int pressed = 0;
-    while (pressed < sent) {
-        const auto event = mRig.nextKeyEvent();
-        if (!event)
-            break;
-        pressed += isKeyPress(*event) && keycodeOf(*event) == xKeyCodeOf(XK_space) ? 1 : 0;
-    }
+    const int pressed = mRig.countKeyPresses(xKeyCodeOf(XK_space), sent);
     const std::size_t peerHeard = peer.count(play);
     std::printf("listener pressed %d of %d; jack_midi_dump heard %zu of %d; %d passing client(s) refused\n",
                 pressed, sent, peerHeard, sent, refused);

@@ -47,20 +47,33 @@ bool losesFocus(X11Screen& screen, X11Screen::Window window)
     return TestSupport::waitUntil([&] { return !screen.holdsInputFocus(window); });
 }
 
+// Why the desktop cannot run here, for one that can tell.
+template <class Desktop> std::optional<std::string> unavailable()
+{
+    if constexpr (requires { Desktop::unavailable(); })
+        return Desktop::unavailable();
+    return std::nullopt;
+}
+
+// The rig on a desktop the test started: its own servers and settings, JACK, no X window manager.
+std::unique_ptr<MainJobRig> rigOn(std::shared_ptr<PrivateDesktop> desktop)
+{
+    return std::make_unique<MainJobRig>(MainJobRig::Options{.useMachineServers = false,
+                                                            .windowManager = std::nullopt,
+                                                            .privateSettings = true,
+                                                            .jack = true,
+                                                            .desktop = std::move(desktop)});
+}
+
 // The rig on a desktop, GarageBand and an editor window on its XWayland, the listener started.
 template <class Desktop> class WaylandDesktopTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if constexpr (requires { Desktop::unavailable(); })
-            if (const auto why = Desktop::unavailable())
-                GTEST_SKIP() << *why;
+        if (const auto why = unavailable<Desktop>())
+            GTEST_SKIP() << *why;
         mDesktop = startDesktop();
-        mRig = std::make_unique<MainJobRig>(MainJobRig::Options{.useMachineServers = false,
-                                                                .windowManager = std::nullopt,
-                                                                .privateSettings = true,
-                                                                .jack = true,
-                                                                .desktop = mDesktop});
+        mRig = rigOn(mDesktop);
         mScreen = std::make_unique<X11Screen>();
         mRig->startTarget();
         const auto garageBandWindow = mScreen->viewableWindowTitled("GarageBand");
@@ -84,6 +97,14 @@ protected:
         const std::string line = mRig->listener()->lines().at(*index);
         return line.substr(line.find("desktop: "));
     }
+
+    // The start-up line names the compositor and its pid, then says `paths`.
+    void expectStartUpLine(const std::string& compositor, const std::string& paths)
+    {
+        EXPECT_EQ(startUpLine().find("desktop: Wayland (" + compositor + ", pid "), 0u) << listenerSaid();
+        EXPECT_NE(startUpLine().find(paths), std::string::npos) << startUpLine();
+    }
+    std::string xwaylandDisplay() const { return mDesktop->clientEnvironment().at("DISPLAY"); }
 
     // kPresses plays, each after focusElsewhere took the focus from GarageBand: every press and
     // release reaches GarageBand, and no key the editor.
@@ -127,6 +148,18 @@ protected:
         }
     }
 
+    // As above, each press after a new native Wayland window took the focus.
+    void expectEveryPressAtGarageBandWithANativeWindowFocused()
+    {
+        std::unique_ptr<CapturedProcess> native;
+        expectEveryPressAtGarageBand([&] {
+            // wev says when its toplevel is the active one.
+            native.reset();
+            native = std::make_unique<CapturedProcess>(std::vector<std::string>{"stdbuf", "-oL", "wev"});
+            ASSERT_TRUE(native->waitForLine("activated", 10s)) << testing::PrintToString(native->lines());
+        });
+    }
+
     std::shared_ptr<Desktop> mDesktop;
     std::unique_ptr<MainJobRig> mRig;
     std::unique_ptr<X11Screen> mScreen;
@@ -140,12 +173,8 @@ using SwayTest = WaylandDesktopTest<HeadlessSway>; // sway's default: `focus_on_
 
 TEST_F(MutterTest, TheStartUpLineNamesMutterAndTheXWaylandPath)
 {
-    EXPECT_EQ(startUpLine().find("desktop: Wayland (mutter, pid "), 0u) << listenerSaid();
-    EXPECT_NE(startUpLine().find("); windows are activated through _NET_ACTIVE_WINDOW on XWayland " +
-                                 mDesktop->clientEnvironment().at("DISPLAY") +
-                                 ", keys are posted with XTest"),
-              std::string::npos)
-        << startUpLine();
+    expectStartUpLine("mutter", "); windows are activated through _NET_ACTIVE_WINDOW on XWayland " +
+                                    xwaylandDisplay() + ", keys are posted with XTest");
 }
 
 TEST_F(MutterTest, EveryPressReachesGarageBandWithAnX11WindowFocused)
@@ -158,13 +187,7 @@ TEST_F(MutterTest, EveryPressReachesGarageBandWithAnX11WindowFocused)
 
 TEST_F(MutterTest, EveryPressReachesGarageBandWithANativeWaylandWindowFocused)
 {
-    std::unique_ptr<CapturedProcess> native;
-    expectEveryPressAtGarageBand([&] {
-        // A new window takes the focus; wev says when its toplevel is the active one.
-        native.reset();
-        native = std::make_unique<CapturedProcess>(std::vector<std::string>{"stdbuf", "-oL", "wev"});
-        ASSERT_TRUE(native->waitForLine("activated", 10s)) << testing::PrintToString(native->lines());
-    });
+    expectEveryPressAtGarageBandWithANativeWindowFocused();
 }
 
 // Nothing has the keyboard under headless weston, so the raw key events at XWayland's root tell
@@ -188,14 +211,11 @@ TEST_F(WestonTest, NoKeyIsPostedAndTheStartUpLineSaysWhyOnce)
 
 TEST_F(SwayTest, TheStartUpLineNamesSwayAndTheForeignToplevelPath)
 {
-    EXPECT_EQ(startUpLine().find("desktop: Wayland (sway, pid "), 0u) << listenerSaid();
-    EXPECT_NE(startUpLine().find("; windows are activated through wlr-foreign-toplevel-management "
-                                 "(_NET_ACTIVE_WINDOW on XWayland " +
-                                 mDesktop->clientEnvironment().at("DISPLAY") +
-                                 " for a process without a toplevel), keys are posted with XTest to X "
-                                 "windows and through a virtual keyboard to native ones"),
-              std::string::npos)
-        << startUpLine();
+    expectStartUpLine("sway", "; windows are activated through wlr-foreign-toplevel-management "
+                              "(_NET_ACTIVE_WINDOW on XWayland " +
+                                  xwaylandDisplay() +
+                                  " for a process without a toplevel), keys are posted with XTest to X "
+                                  "windows and through a virtual keyboard to native ones");
 }
 
 // Under `urgent` sway only marks a window that asks for the focus: the foreign-toplevel request
@@ -238,15 +258,10 @@ protected:
 
     void SetUp() override
     {
-        if constexpr (requires { Desktop::unavailable(); })
-            if (const auto why = Desktop::unavailable())
-                GTEST_SKIP() << *why;
+        if (const auto why = unavailable<Desktop>())
+            GTEST_SKIP() << *why;
         mDesktop = startDesktop();
-        mRig = std::make_unique<MainJobRig>(MainJobRig::Options{.useMachineServers = false,
-                                                                .windowManager = std::nullopt,
-                                                                .privateSettings = true,
-                                                                .jack = true,
-                                                                .desktop = mDesktop});
+        mRig = rigOn(mDesktop);
         mScreen = std::make_unique<X11Screen>();
         using namespace TargetApplications;
         Platform::FilePreferenceStore store;
@@ -341,14 +356,11 @@ protected:
 
 TEST_F(KWinTest, TheStartUpLineNamesKWinAndBothPaths)
 {
-    EXPECT_EQ(startUpLine().find("desktop: Wayland (kwin_wayland, pid "), 0u) << listenerSaid();
-    EXPECT_NE(startUpLine().find("; windows are activated through org_kde_plasma_window_management "
-                                 "(_NET_ACTIVE_WINDOW on XWayland " +
-                                 mDesktop->clientEnvironment().at("DISPLAY") +
-                                 " for X windows), keys are posted with XTest to X windows and through "
-                                 "org_kde_kwin_fake_input to native ones"),
-              std::string::npos)
-        << startUpLine();
+    expectStartUpLine("kwin_wayland", "; windows are activated through org_kde_plasma_window_management "
+                                      "(_NET_ACTIVE_WINDOW on XWayland " +
+                                          xwaylandDisplay() +
+                                          " for X windows), keys are posted with XTest to X windows and "
+                                          "through org_kde_kwin_fake_input to native ones");
 }
 
 TEST_F(KWinTest, EveryPressReachesGarageBandWithAnX11WindowFocused)
@@ -358,12 +370,7 @@ TEST_F(KWinTest, EveryPressReachesGarageBandWithAnX11WindowFocused)
 
 TEST_F(KWinTest, EveryPressReachesGarageBandWithANativeWaylandWindowFocused)
 {
-    std::unique_ptr<CapturedProcess> native;
-    expectEveryPressAtGarageBand([&] {
-        native.reset();
-        native = std::make_unique<CapturedProcess>(std::vector<std::string>{"stdbuf", "-oL", "wev"});
-        ASSERT_TRUE(native->waitForLine("activated", 10s)) << testing::PrintToString(native->lines());
-    });
+    expectEveryPressAtGarageBandWithANativeWindowFocused();
 }
 
 class KWinGermanLayoutTest : public KWinTest {
@@ -378,12 +385,16 @@ TEST_F(KWinGermanLayoutTest, GarageBandsLettersArriveAsTheLetters)
     expectGarageBandsLetters([this] { ASSERT_TRUE(mScreen->activateFromTaskbar(mEditor->window())); });
 }
 
-// The listener types through KWin's fake input device in the keys of KWin's layout.
-class KWinNativeTargetTest : public NativeTargetTest<HeadlessKWin>, protected KWinDesktop {
+// KWin on the parameter's layout, the listener granted KWin's restricted interfaces or not.
+template <bool granted>
+class KWinNativeTarget : public NativeTargetTest<HeadlessKWin>, protected KWinDesktop {
 protected:
-    std::shared_ptr<HeadlessKWin> startDesktop() override { return startKWin(GetParam(), true); }
+    std::shared_ptr<HeadlessKWin> startDesktop() override { return startKWin(GetParam(), granted); }
     void focusEditor() override { ASSERT_TRUE(mScreen->activateFromTaskbar(mEditor->window())); }
 };
+
+// The listener types through KWin's fake input device in the keys of KWin's layout.
+using KWinNativeTargetTest = KWinNativeTarget<true>;
 
 TEST_P(KWinNativeTargetTest, EachFunctionTypesItsKeyIntoTheNativeWindow)
 {
@@ -393,11 +404,7 @@ TEST_P(KWinNativeTargetTest, EachFunctionTypesItsKeyIntoTheNativeWindow)
 INSTANTIATE_TEST_SUITE_P(Layouts, KWinNativeTargetTest, testing::Values("us", "de"));
 
 // Without the desktop entry KWin hides its window management and fake input from the listener.
-class KWinUngrantedNativeTargetTest : public NativeTargetTest<HeadlessKWin>, protected KWinDesktop {
-protected:
-    std::shared_ptr<HeadlessKWin> startDesktop() override { return startKWin(GetParam(), false); }
-    void focusEditor() override { ASSERT_TRUE(mScreen->activateFromTaskbar(mEditor->window())); }
-};
+using KWinUngrantedNativeTargetTest = KWinNativeTarget<false>;
 
 TEST_P(KWinUngrantedNativeTargetTest, NoKeyGoesAnywhereAndTheStartUpLineSaysWhyOnce)
 {

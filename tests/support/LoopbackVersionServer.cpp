@@ -30,6 +30,16 @@ void writeFile(const fs::path& file, const std::string& text)
     fs::rename(temporary, file);
 }
 
+// Empty when the server has not written the file yet.
+std::vector<std::string> linesOf(const fs::path& file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 } // namespace
 
 LoopbackProxyRoute::LoopbackProxyRoute(int port)
@@ -140,20 +150,12 @@ void LoopbackVersionServer::neverAnswer()
 
 std::vector<std::string> LoopbackVersionServer::requests() const
 {
-    std::vector<std::string> lines;
-    std::ifstream file(mFolder.path() / "requests");
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
+    return linesOf(mFolder.path() / "requests");
 }
 
 std::vector<std::string> LoopbackVersionServer::cacheControlHeaders() const
 {
-    std::vector<std::string> lines;
-    std::ifstream file(mFolder.path() / "cache-control");
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
+    return linesOf(mFolder.path() / "cache-control");
 }
 
 void LoopbackVersionServer::closeRoute()

@@ -11,7 +11,6 @@
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <poll.h>
 
 namespace Platform {
 
@@ -179,8 +178,10 @@ int PlasmaWindowActivator::fileDescriptor() const
 
 bool PlasmaWindowActivator::processPendingEvents()
 {
-    readArrived(std::chrono::milliseconds(0));
     std::lock_guard lock(mMutex);
+    if (!usable())
+        return false;
+    mConnection->dispatchArrived();
     return usable();
 }
 
@@ -201,34 +202,6 @@ bool PlasmaWindowActivator::usable()
         return false;
     }
     return true;
-}
-
-// Called without the lock, by the main thread and by a waiting activation alike: libwayland lets
-// each prepare to read, and the last of them reads for all; the events go to their windows under
-// the lock. A waiting activation does not wait once `done` holds: checked after preparing, so events
-// the other thread handled just before are not waited for again.
-void PlasmaWindowActivator::readArrived(std::chrono::milliseconds timeout, const std::function<bool()>& done)
-{
-    wl_display* display = mConnection->display();
-    {
-        std::lock_guard lock(mMutex);
-        if (!usable())
-            return;
-        while (wl_display_prepare_read(display) != 0)
-            wl_display_dispatch_pending(display);
-        if (done && done()) {
-            wl_display_cancel_read(display);
-            return;
-        }
-    }
-    mConnection->flush();
-    pollfd readable{mConnection->fileDescriptor(), POLLIN, 0};
-    if (poll(&readable, 1, int(timeout.count())) > 0)
-        wl_display_read_events(display);
-    else
-        wl_display_cancel_read(display);
-    std::lock_guard lock(mMutex);
-    wl_display_dispatch_pending(display);
 }
 
 // Only while no activation waits on one of them.
@@ -317,16 +290,7 @@ bool PlasmaWindowActivator::waitUntil(std::unique_lock<std::mutex>& lock,
                                       const std::function<bool()>& condition)
 {
     ++mWaiting;
-    while (mManagement && !condition()) {
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
-        lock.unlock();
-        readArrived(left, condition);
-        lock.lock();
-        usable();
-    }
+    mConnection->dispatchUntil(deadline, lock, [&] { return !usable() || condition(); });
     --mWaiting;
     return mManagement && condition();
 }

@@ -59,16 +59,20 @@ std::optional<std::string> readSeatKeymap(WaylandConnection& connection)
     Answer answer;
     wl_seat_add_listener(seat, &kSeatListener, &answer);
     connection.roundtrip();
-    wl_keyboard* keyboard = nullptr;
     if (answer.hasKeyboard) {
-        keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard* keyboard = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(keyboard, &kKeyboardListener, &answer);
         connection.roundtrip();
+        // A keyboard has its release request from version 3 on, a seat only from version 5.
+        if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+            wl_keyboard_release(keyboard);
+        else
+            wl_keyboard_destroy(keyboard);
     }
-    const bool releasable = wl_seat_get_version(seat) >= WL_SEAT_RELEASE_SINCE_VERSION;
-    if (keyboard)
-        releasable ? wl_keyboard_release(keyboard) : wl_keyboard_destroy(keyboard);
-    releasable ? wl_seat_release(seat) : wl_seat_destroy(seat);
+    if (wl_seat_get_version(seat) >= WL_SEAT_RELEASE_SINCE_VERSION)
+        wl_seat_release(seat);
+    else
+        wl_seat_destroy(seat);
     return answer.keymap;
 }
 

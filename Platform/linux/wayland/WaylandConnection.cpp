@@ -79,20 +79,31 @@ bool WaylandConnection::dispatchArrived()
     return !broken();
 }
 
-bool WaylandConnection::dispatchWithin(std::chrono::milliseconds timeout, std::unique_lock<std::mutex>& lock)
+bool WaylandConnection::dispatchUntil(std::chrono::steady_clock::time_point deadline,
+                                      std::unique_lock<std::mutex>& lock, const std::function<bool()>& done)
 {
-    while (wl_display_prepare_read(mDisplay) != 0)
+    for (;;) {
+        // A broken display dispatches nothing, so the loop below would never end.
+        if (broken())
+            return done();
+        while (wl_display_prepare_read(mDisplay) != 0)
+            wl_display_dispatch_pending(mDisplay);
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (const bool finished = done(); finished || left <= left.zero()) {
+            wl_display_cancel_read(mDisplay);
+            return finished;
+        }
+        flush();
+        lock.unlock();
+        pollfd readable{fileDescriptor(), POLLIN, 0};
+        if (poll(&readable, 1, int(left.count())) > 0)
+            wl_display_read_events(mDisplay);
+        else
+            wl_display_cancel_read(mDisplay);
+        lock.lock();
         wl_display_dispatch_pending(mDisplay);
-    flush();
-    lock.unlock();
-    pollfd readable{fileDescriptor(), POLLIN, 0};
-    if (poll(&readable, 1, int(std::max(timeout.count(), std::int64_t{0}))) > 0)
-        wl_display_read_events(mDisplay);
-    else
-        wl_display_cancel_read(mDisplay);
-    lock.lock();
-    wl_display_dispatch_pending(mDisplay);
-    return !broken();
+    }
 }
 
 void WaylandConnection::dispatchQueued()

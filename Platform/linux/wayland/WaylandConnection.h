@@ -40,11 +40,14 @@ public:
     bool dispatchArrived();
     // Calls the listeners of events read earlier and not dispatched yet.
     void dispatchQueued();
-    // Waits at most `timeout` for events, reads them and calls the listeners; false once the
-    // connection is broken. `lock` (held on entry and on return) is released while it waits, so
-    // another thread may read and dispatch meanwhile: libwayland lets several threads prepare to
-    // read, and whichever reads last takes the events in for all.
-    bool dispatchWithin(std::chrono::milliseconds timeout, std::unique_lock<std::mutex>& lock);
+    // Reads and dispatches events until `done` holds, the deadline passes or the connection
+    // breaks; whether `done` holds. `lock` (held on entry and on return, and whenever `done` is
+    // asked) is released while it waits, so another thread may read and dispatch meanwhile:
+    // libwayland lets several threads prepare to read, and whichever reads last takes the events in
+    // for all. `done` is asked once the events already read are dispatched, so none that another
+    // thread took in is waited for again.
+    bool dispatchUntil(std::chrono::steady_clock::time_point deadline, std::unique_lock<std::mutex>& lock,
+                       const std::function<bool()>& done);
     bool broken() const;
 
 private:

@@ -265,17 +265,9 @@ Toplevel* WlrForeignToplevelActivator::find(const Names& names)
 bool WlrForeignToplevelActivator::waitForActivation(std::unique_lock<std::mutex>& lock,
                                                     const Toplevel* toplevel)
 {
-    const auto deadline = std::chrono::steady_clock::now() + mFocusTimeout;
     ++mWaiting;
-    for (;;) {
-        if (!usable() || toplevel->closed || toplevel->activated)
-            break;
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left <= left.zero())
-            break;
-        mConnection->dispatchWithin(left, lock);
-    }
+    mConnection->dispatchUntil(std::chrono::steady_clock::now() + mFocusTimeout, lock,
+                               [&] { return !usable() || toplevel->closed || toplevel->activated; });
     --mWaiting;
     return mManager && !toplevel->closed && toplevel->activated;
 }

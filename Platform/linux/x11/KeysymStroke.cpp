@@ -127,4 +127,14 @@ std::optional<KeysymStroke> keysymStroke(xkb_keymap* keymap, xkb_layout_index_t 
     return stroke;
 }
 
+void typeStroke(const KeysymStroke& stroke, const std::function<void(xkb_keycode_t key, bool down)>& sendKey)
+{
+    for (const xkb_keycode_t key : stroke.modifierKeys)
+        sendKey(key, true);
+    sendKey(stroke.key, true);
+    sendKey(stroke.key, false);
+    for (auto key = stroke.modifierKeys.rbegin(); key != stroke.modifierKeys.rend(); ++key)
+        sendKey(*key, false);
+}
+
 } // namespace Platform

@@ -4,6 +4,7 @@
 
 #include "Platform/KeyChord.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,5 +24,9 @@ struct KeysymStroke {
 // keysym is unknown, no key carries it, or no key gives a needed modifier.
 std::optional<KeysymStroke> keysymStroke(xkb_keymap* keymap, xkb_layout_index_t layout, const KeyChord& chord,
                                          std::string& why);
+
+// Holds the stroke's modifier keys, presses and releases its key, then lets the modifiers go in
+// the reverse order: `sendKey` gets each X key code with whether it goes down.
+void typeStroke(const KeysymStroke& stroke, const std::function<void(xkb_keycode_t key, bool down)>& sendKey);
 
 } // namespace Platform

@@ -131,12 +131,9 @@ CGError XTestKeyEventPoster::postKeyChord(const KeyChord& chord)
         return kCGErrorFailure;
     }
     Display* display = mDisplay.get();
-    for (const xkb_keycode_t key : stroke->modifierKeys)
-        XTestFakeKeyEvent(display, key, True, CurrentTime);
-    XTestFakeKeyEvent(display, stroke->key, True, CurrentTime);
-    XTestFakeKeyEvent(display, stroke->key, False, CurrentTime);
-    for (auto key = stroke->modifierKeys.rbegin(); key != stroke->modifierKeys.rend(); ++key)
-        XTestFakeKeyEvent(display, *key, False, CurrentTime);
+    typeStroke(*stroke, [&](xkb_keycode_t key, bool down) {
+        XTestFakeKeyEvent(display, key, down ? True : False, CurrentTime);
+    });
     StageStamps::mark(StageStamps::KeysQueued);
     XFlush(display);
     StageStamps::mark(StageStamps::Flushed);

@@ -50,6 +50,22 @@ protected:
 
     static fs::path applications() { return sPrefix / "Applications"; }
     static fs::path installedHost() { return applications() / "System Preferences.app"; }
+    static fs::path installedListener()
+    {
+        return applications() /
+               "Cuebolt.prefPane/Contents/Resources/CueboltListener.app/Contents/MacOS/CueboltListener";
+    }
+
+    // desktop-file-validate finds nothing wrong with the entry.
+    static void expectValidDesktopEntry(const fs::path& entry)
+    {
+        if (!TestSupport::haveProgram("desktop-file-validate"))
+            GTEST_SKIP() << "desktop-file-validate is not installed (desktop-file-utils)";
+        int exitCode = 0;
+        const auto complaints = run({"desktop-file-validate", entry.string()}, &exitCode);
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_TRUE(complaints.empty()) << complaints.front();
+    }
 
     static inline std::unique_ptr<TestSupport::TemporaryDirectory> sScratch;
     static inline fs::path sPrefix;
@@ -70,9 +86,7 @@ TEST_F(InstallTest, BundlesAreInstalledAsBuiltWithTheirModes)
     const auto hostMode = fs::status(installedHost() / "Contents/MacOS/System Preferences").permissions();
     EXPECT_NE(hostMode & fs::perms::owner_exec, fs::perms::none);
     EXPECT_TRUE(fs::is_regular_file(applications() / "Cuebolt.prefPane/Contents/MacOS/Cuebolt"));
-    EXPECT_TRUE(fs::is_regular_file(
-        applications() /
-        "Cuebolt.prefPane/Contents/Resources/CueboltListener.app/Contents/MacOS/CueboltListener"));
+    EXPECT_TRUE(fs::is_regular_file(installedListener()));
 }
 
 TEST_F(InstallTest, DesktopEntryOpensTheInstalledPaneInTheInstalledHost)
@@ -84,12 +98,7 @@ TEST_F(InstallTest, DesktopEntryOpensTheInstalledPaneInTheInstalledHost)
                         (applications() / "Cuebolt.prefPane").string() + "\"\n"),
               std::string::npos)
         << text;
-    if (!TestSupport::haveProgram("desktop-file-validate"))
-        GTEST_SKIP() << "desktop-file-validate is not installed (desktop-file-utils)";
-    int exitCode = 0;
-    const auto complaints = run({"desktop-file-validate", entry.string()}, &exitCode);
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(complaints.empty()) << complaints.front();
+    expectValidDesktopEntry(entry);
 }
 
 // KWin gives its window management and fake input to the program named first in the Exec= of an
@@ -99,21 +108,11 @@ TEST_F(InstallTest, ListenerEntryGrantsKWinsInterfacesToTheInstalledListener)
     const fs::path entry = sPrefix / "share/applications/cuebolt-listener.desktop";
     const std::string text = readFile(entry);
     for (const std::string& line :
-         {"\nExec=\"" +
-              (applications() /
-               "Cuebolt.prefPane/Contents/Resources/CueboltListener.app/Contents/MacOS/CueboltListener")
-                  .string() +
-              "\"\n",
-          std::string("\nNoDisplay=true\n"),
+         {"\nExec=\"" + installedListener().string() + "\"\n", std::string("\nNoDisplay=true\n"),
           std::string(
               "\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org_kde_plasma_window_management\n")})
         EXPECT_NE(text.find(line), std::string::npos) << line << " is not in\n" << text;
-    if (!TestSupport::haveProgram("desktop-file-validate"))
-        GTEST_SKIP() << "desktop-file-validate is not installed (desktop-file-utils)";
-    int exitCode = 0;
-    const auto complaints = run({"desktop-file-validate", entry.string()}, &exitCode);
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(complaints.empty()) << complaints.front();
+    expectValidDesktopEntry(entry);
 }
 
 TEST_F(InstallTest, IconAndMetainfoAreInTheStandardPlaces)

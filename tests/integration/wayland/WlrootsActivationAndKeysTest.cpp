@@ -83,6 +83,15 @@ public:
     std::unique_ptr<Platform::ActivatedWindowKeyEventPoster> keys;
 };
 
+// GarageBand's stand-in on the session's XWayland and an X window titled "Other" to take the focus
+// from it.
+struct XWaylandWindows {
+    StandinTarget target;
+    X11Screen screen;
+    const EditorWindow other{screen, "Other"};
+    const std::optional<X11Screen::Window> targetWindow = screen.viewableWindowTitled("GarageBand");
+};
+
 bool pressed(StandinTarget& target, const std::string& keysym)
 {
     return target
@@ -99,10 +108,8 @@ TEST(WlrootsActivation, XWaylandWindowTakesTheFocusFromAnotherWindowEveryTime)
 {
     WlrootsSession session; // sway's default: a window's own request for the focus only marks it urgent
     ASSERT_NE(session.activator, nullptr);
-    StandinTarget target;
-    X11Screen screen;
-    const EditorWindow other(screen, "Other");
-    const auto targetWindow = screen.viewableWindowTitled("GarageBand");
+    XWaylandWindows windows;
+    auto& [target, screen, other, targetWindow] = windows;
     ASSERT_TRUE(targetWindow);
 
     int activated = 0;
@@ -128,10 +135,8 @@ TEST(WlrootsActivation, ActivationNeedsNoFreeMainThread)
 {
     WlrootsSession session({}, WlrootsSession::MainThread::Busy);
     ASSERT_NE(session.activator, nullptr);
-    StandinTarget target;
-    X11Screen screen;
-    const EditorWindow other(screen, "Other");
-    const auto targetWindow = screen.viewableWindowTitled("GarageBand");
+    XWaylandWindows windows;
+    auto& [target, screen, other, targetWindow] = windows;
     ASSERT_TRUE(targetWindow);
     for (int press = 0; press < 3; ++press) {
         ASSERT_TRUE(session.focusOther(screen, other.window()));
@@ -154,9 +159,8 @@ TEST(WlrootsActivation, ToplevelTheCompositorKeepsInTheBackIsNotActivatedAndSays
 {
     WlrootsSession session;
     ASSERT_NE(session.activator, nullptr);
-    StandinTarget target;
-    X11Screen screen;
-    const EditorWindow other(screen, "Other");
+    XWaylandWindows windows;
+    auto& [target, screen, other, targetWindow] = windows;
     ASSERT_TRUE(session.focusOther(screen, other.window()));
     // sway gives no window behind a fullscreen one the focus.
     ASSERT_TRUE(session.sway.command("[title=\"^Other$\"] fullscreen enable"));

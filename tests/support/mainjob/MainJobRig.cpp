@@ -232,6 +232,18 @@ std::optional<std::string> MainJobRig::nextKeyEvent(int timeoutMs)
     return mTarget->waitForLine([](const std::string& line) { return line.rfind("Key", 0) == 0; }, timeoutMs);
 }
 
+int MainJobRig::countKeyPresses(int keycode, int expected)
+{
+    int pressed = 0;
+    while (pressed < expected) {
+        const auto event = nextKeyEvent();
+        if (!event)
+            break;
+        pressed += isKeyPress(*event) && keycodeOf(*event) == keycode ? 1 : 0;
+    }
+    return pressed;
+}
+
 int keycodeOf(const std::string& line)
 {
     const auto at = line.find("keycode=");

@@ -77,6 +77,9 @@ public:
 
     // The next key event line of the target within timeout ("KeyPress keycode=65 ...").
     std::optional<std::string> nextKeyEvent(int timeoutMs = 5000);
+    // How many presses of keycode reach the target: key events are read until `expected` presses
+    // came or none comes within nextKeyEvent's time-out.
+    int countKeyPresses(int keycode, int expected);
 
 private:
     std::filesystem::path makeGarageBandBundle();

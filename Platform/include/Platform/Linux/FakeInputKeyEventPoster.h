@@ -9,10 +9,10 @@
 #include <mutex>
 
 struct org_kde_kwin_fake_input;
-struct xkb_keymap;
 
 namespace Platform {
 
+class SeatKeymapTyper;
 class WaylandConnection;
 
 // Posts key events to the focused native Wayland window through KWin's fake input protocol, on a
@@ -32,12 +32,8 @@ public:
     CGError postKeyChord(const KeyChord& chord) override;
 
 private:
-    struct KeymapUnref {
-        void operator()(xkb_keymap* keymap) const;
-    };
-
     FakeInputKeyEventPoster(std::unique_ptr<WaylandConnection> connection, org_kde_kwin_fake_input* device,
-                            xkb_keymap* keymap);
+                            std::unique_ptr<SeatKeymapTyper> typer);
     bool usable();
     // key: an evdev key code
     void sendKey(std::uint32_t key, bool down);
@@ -45,7 +41,7 @@ private:
     std::mutex mMutex;
     std::unique_ptr<WaylandConnection> mConnection;
     org_kde_kwin_fake_input* mDevice;
-    std::unique_ptr<xkb_keymap, KeymapUnref> mKeymap;
+    std::unique_ptr<SeatKeymapTyper> mTyper;
     bool mBroken = false;
 };
 

@@ -54,8 +54,6 @@ private:
                                        const char* uuid);
     void addWindow(org_kde_plasma_window* handle);
     bool usable();
-    // Reads what arrives within timeout (none: what is there) and hands it to the windows.
-    void readArrived(std::chrono::milliseconds timeout, const std::function<bool()>& done = {});
     void forgetUnmappedWindows();
     Window* find(pid_t pid);
     bool catchUp(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point deadline);

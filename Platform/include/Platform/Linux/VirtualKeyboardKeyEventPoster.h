@@ -9,14 +9,13 @@
 #include <mutex>
 
 struct wl_seat;
-struct xkb_context;
-struct xkb_keymap;
 struct xkb_state;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwp_virtual_keyboard_v1;
 
 namespace Platform {
 
+class SeatKeymapTyper;
 class WaylandConnection;
 
 // Posts key events to the focused native Wayland window through the compositor's virtual-keyboard
@@ -35,12 +34,6 @@ public:
     CGError postKeyChord(const KeyChord& chord) override;
 
 private:
-    struct ContextUnref {
-        void operator()(xkb_context* context) const;
-    };
-    struct KeymapUnref {
-        void operator()(xkb_keymap* keymap) const;
-    };
     struct StateUnref {
         void operator()(xkb_state* state) const;
     };
@@ -53,8 +46,7 @@ private:
 
     std::mutex mMutex;
     std::unique_ptr<WaylandConnection> mConnection;
-    std::unique_ptr<xkb_context, ContextUnref> mContext;
-    std::unique_ptr<xkb_keymap, KeymapUnref> mKeymap;
+    std::unique_ptr<SeatKeymapTyper> mTyper;
     std::unique_ptr<xkb_state, StateUnref> mState; // the modifiers our keys hold
     wl_seat* mSeat = nullptr;
     zwp_virtual_keyboard_manager_v1* mManager = nullptr;
