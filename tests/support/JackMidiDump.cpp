@@ -17,11 +17,16 @@ JackMidiDump::JackMidiDump(const std::string& clientName)
     jack_client_t* observer = jack_client_open("cb-midi-dump-observer", JackNoStartServer, &status);
     if (observer == nullptr)
         throw std::runtime_error("no JACK server for jack_midi_dump");
-    const bool up = waitUntil([&] { return jack_port_by_name(observer, inputPort().c_str()) != nullptr; },
-                              std::chrono::seconds(10));
+    // Its port is registered before its client is active, and the server refuses connections to an
+    // inactive client: a probe connection tells when it is ready.
+    jack_port_t* probe = jack_port_register(observer, "probe", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    const bool up =
+        probe != nullptr && jack_activate(observer) == 0 &&
+        waitUntil([&] { return jack_connect(observer, jack_port_name(probe), inputPort().c_str()) == 0; },
+                  std::chrono::seconds(10));
     jack_client_close(observer);
     if (!up)
-        throw std::runtime_error("jack_midi_dump did not register its input port");
+        throw std::runtime_error("jack_midi_dump did not come up in the JACK graph");
 }
 
 std::size_t JackMidiDump::count(const std::vector<std::uint8_t>& message) const

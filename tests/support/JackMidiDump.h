@@ -14,7 +14,7 @@ namespace TestSupport {
 // the same conditions is the JACK server's doing, not ours.
 class JackMidiDump {
 public:
-    // Returns once its input port is in the graph.
+    // Returns once its input port can be connected to.
     explicit JackMidiDump(const std::string& clientName = "cb-midi-dump");
 
     std::string inputPort() const { return mClientName + ":input"; }
