@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 Cuebolt developers
+#pragma once
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+namespace Platform {
+
+// Who owns the window the desktop shows as active.
+struct ActiveWindowOwner {
+    pid_t pid = 0;     // 0: unknown (a wlroots toplevel names no process)
+    std::string appId; // the window's app_id, or its WM_CLASS instance; empty: unknown
+
+    bool none() const { return pid == 0 && appId.empty(); }
+    bool operator==(const ActiveWindowOwner&) const = default;
+};
+
+// Follows which window is active from the desktop's own events (no polling).
+class ActiveWindowWatch {
+public:
+    using Handler = std::function<void(const ActiveWindowOwner&)>;
+
+    virtual ~ActiveWindowWatch() = default;
+    // handler is called once with the window active now, then at each change (an owner that is
+    // none() when no window is active). It may run on any thread that reads the desktop's events,
+    // but never on two at once.
+    virtual void watchActiveWindow(Handler handler) = 0;
+};
+
+} // namespace Platform
