@@ -36,7 +36,7 @@ CBController::~CBController()
     sCBController = nullptr;
     mListenerBundleID.reset();
     mPrefPaneBundleID.reset();
-    replaceMappings(nullptr);
+    replaceMappings(nullptr, nullptr);
     mMIDISources.clear();
     unregisterForNotifications();
 }
@@ -45,6 +45,7 @@ void CBController::awakeFromNib()
 {
     MIDISetup(); // without MIDI the listener still runs; there is nobody to tell
     registerForNotifications();
+    watchActiveWindow();
 }
 
 void CBController::applicationDidFinishLaunching()
@@ -104,12 +105,12 @@ void CBController::handleApplicationWillLaunchNotification(const Platform::Notif
 {
     if (isGarageBand(notification))
         mGarageBandIsRunning = true;
-    followTargetLaunch(notification);
+    followListedLaunch(notification);
 }
 
 void CBController::handleApplicationDidTerminateNotification(const Platform::Notification& notification)
 {
     if (isGarageBand(notification))
         mGarageBandIsRunning = false;
-    followTargetLaunch(notification);
+    followListedLaunch(notification);
 }

@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "ApplicationInUse.h"
 #include "DroppedPressNotices.h"
 #include "ListenerServices.h"
 #include "PLXWebStuffDelegate.h"
@@ -28,8 +29,7 @@ class QMessageBox;
 class CBController : public Platform::ApplicationDelegate, public PLXWebStuffDelegate {
 public:
     using MappingList = std::shared_ptr<const Platform::PlistArray>;
-    // The chosen application other than GarageBand; none: GarageBand.
-    using TargetPointer = std::shared_ptr<const TargetApplications::Target>;
+    using ExtraButtonList = std::shared_ptr<const ApplicationList::ExtraButtons>;
 
     static constexpr const char* kSingleInstanceMessage = "only one instannce of CBController is allowed";
     static constexpr const char* kGarageBandName = "GarageBand";
@@ -53,7 +53,7 @@ public:
     std::optional<std::string> pathToPrefsPane() const;
     std::optional<std::string> bundleIdentifierOfPrefsPane() const;
 
-    // GarageBand tracking (workspace notifications).
+    // GarageBand and the listed applications tracking (workspace notifications).
     void handleApplicationWillLaunchNotification(const Platform::Notification& notification);
     void handleApplicationDidTerminateNotification(const Platform::Notification& notification);
 
@@ -78,13 +78,12 @@ public:
     void sendLoop(const void* sender);
     void sendRecord(const void* sender);
 
-    // The chosen target application (CBControllerTarget.cpp).
-    void loadTargetFromPrefs();
-    TargetPointer target() const;
-    // Whether the chosen target (GarageBand or another) runs, as the workspace notifications tell.
-    bool chosenTargetRunningFlag() const;
-    // The chosen target's name, GarageBand's included.
-    std::string targetName() const;
+    // The listed applications and the one a press goes to (CBControllerTarget.cpp).
+    void loadApplicationsFromPrefs();
+    // Whether any listed application (GarageBand or another) runs, as the workspace notifications tell.
+    bool listedApplicationRuns() const;
+    // The desktop's active window changed: the application in use may be another. Main thread.
+    void activeWindowChanged(const Platform::ActiveWindowOwner& owner);
 
     // Mapping preferences.
     std::optional<Platform::PlistValue> prefsGetMappingsArray();
@@ -118,6 +117,7 @@ public:
 
     // Read-only views for callers and tests.
     MappingList mappings() const;
+    ExtraButtonList extraButtons() const;
     bool garageBandRunningFlag() const { return mGarageBandIsRunning.load(std::memory_order_relaxed); }
     bool autoUpdateCheckFlag() const { return mAutoUpdateCheck.load(); }
     const std::optional<std::string>& listenerBundleID() const { return mListenerBundleID; }
@@ -132,16 +132,23 @@ private:
     void postToPane(const std::string& name, const std::optional<Platform::PlistDictionary>& userInfo);
     void postKeyPress(std::size_t function, Platform::CGCharCode keyChar, Platform::CGKeyCode virtualKey);
     void postLookedUpKeyPress(std::size_t function, Platform::CGCharCode keyChar);
-    void replaceMappings(MappingList mappings);
+    void replaceMappings(MappingList mappings, ExtraButtonList extraButtons);
     // On the receive thread: true while learning, when the packets are the learner's to take.
     bool learnFrom(const Platform::MIDIPacketList* packetList);
-    // The running processes of the target, as the workspace lists them.
-    std::vector<pid_t> runningTargetProcesses(const TargetApplications::Target& target);
-    void setTargetProcesses(std::vector<pid_t> processes);
-    // A process of the target started or ended: the list is read afresh.
-    void followTargetLaunch(const Platform::Notification& notification);
-    // False while the target is GarageBand; else posts the target's key for the function, if any.
-    bool sendToChosenTarget(std::size_t function);
+    // The desktop's active-window events go to the main thread of whichever controller lives then.
+    void watchActiveWindow();
+    // A process of a listed application started or ended: the running list is read afresh.
+    void followListedLaunch(const Platform::Notification& notification);
+    // Presses for the application in use: the six functions (GarageBand's are its own actions) and
+    // the extra buttons (button is the index among them).
+    void pressFunction(const ApplicationInUse::Choice& choice, std::size_t function);
+    void pressExtraButton(const ApplicationInUse::Choice& choice, std::size_t button);
+    // Brings the application forward and posts the chord; a press that could not is dropped.
+    void pressChordOrDrop(const ApplicationInUse::Choice& choice, const Platform::KeyChord& chord,
+                          std::size_t function);
+    // No listed application runs: the press does nothing, said once until one runs again.
+    void nothingRuns(const ApplicationInUse::Choice& choice, std::size_t function);
+    void applicationsChanged();
     // The press of function did nothing: the application was not brought forward.
     void pressDropped(std::size_t function, const std::string& application, bool applicationRuns);
 
@@ -155,11 +162,10 @@ private:
     Platform::MIDIEndpointRef mMIDIVirtualSource = 0;
     std::optional<std::string> mListenerBundleID;
     std::optional<std::string> mPrefPaneBundleID;
+    ExtraButtonList mExtraButtons;
     std::atomic<bool> mGarageBandIsRunning = false;
-    TargetPointer mTarget;
-    mutable std::mutex mTargetMutex;     // held only to swap or take the target and its process name
-    std::vector<pid_t> mTargetProcesses; // the running processes of the chosen target
-    std::atomic<bool> mTargetIsRunning = false;
+    ApplicationInUse mApplicationInUse;
+    std::atomic<bool> mNothingRunsSaid = false; // the line that no listed application runs is out
     std::atomic<bool> mAutoUpdateCheck = false;
     std::atomic<bool> mLearning = false;
     std::atomic<std::int64_t> mLearnDeadline = 0; // steady clock ticks

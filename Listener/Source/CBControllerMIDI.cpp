@@ -3,6 +3,7 @@
 // MIDI input: the client, the virtual source and the input port; connections brought up to date on
 // every setup change; each packet matched against the mappings and dispatched to a transport action.
 #include "CBController.h"
+#include "DefaultMappings.h"
 #include "ListenerPaneContract.h"
 
 #include "Platform/Log.h"
@@ -127,29 +128,26 @@ void CBController::midiReadProcWithPacketList(const MIDIPacketList* packetList, 
 {
     if (learnFrom(packetList))
         return;
-    // While the application that receives the keys does not run, a matching message does nothing,
-    // and the user is told so.
-    const bool targetRuns = chosenTargetRunningFlag();
-
-    using Action = void (CBController::*)(const void*);
-    static constexpr std::array<Action, 6> actions = {
-        &CBController::sendZero,    &CBController::sendRewind, &CBController::sendStartStop,
-        &CBController::sendForward, &CBController::sendLoop,   &CBController::sendRecord};
-
-    const MappingList mappings = this->mappings(); // whole old or whole new list, kept alive for the walk
-    if (!mappings)
-        return;
+    // Whole old or whole new lists and answer, kept alive for the walk.
+    const MappingList mappings = this->mappings();
+    const ExtraButtonList extraButtons = this->extraButtons();
+    const ApplicationInUse::ChoicePointer choice = mApplicationInUse.choice();
     MIDIPacketListWalker(*packetList).forEachPacket([&](const MIDIPacket& packet) {
-        for (std::size_t j = 0; j < mappings->size(); ++j) {
+        for (std::size_t j = 0; mappings && j < mappings->size(); ++j) {
             const PlistData* sysex = sysexOf((*mappings)[j]);
             if (!sysex || !sysexEqualsCandidate(*sysex, packet.data))
                 continue;
             StageStamps::mark(StageStamps::Matched);
-            if (j < actions.size() && !targetRuns)
-                pressDropped(j, targetName(), false);
-            else if (j < actions.size())
-                (this->*actions[j])(this);
-            break; // the first equal record decides, even when it is beyond the six actions
+            if (j < DefaultMappings::kFunctionNames.size())
+                pressFunction(*choice, j);
+            return; // the first equal record decides, even when it is beyond the six actions
+        }
+        for (std::size_t k = 0; extraButtons && k < extraButtons->size(); ++k) {
+            if (sysexEqualsCandidate((*extraButtons)[k].sysex, packet.data)) {
+                StageStamps::mark(StageStamps::Matched);
+                pressExtraButton(*choice, k);
+                return;
+            }
         }
     });
 }

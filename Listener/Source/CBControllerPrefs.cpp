@@ -89,10 +89,10 @@ void CBController::loadFromPrefs()
                   "mappings");
         }
     }
-    replaceMappings(loaded);
+    replaceMappings(loaded, extraButtons());
     for (const auto& record : *loaded)
         NSLog(record.description());
-    loadTargetFromPrefs();
+    loadApplicationsFromPrefs();
     mDroppedPresses.setEnabled(notifyDroppedPressesFromPrefs());
 }
 
@@ -115,11 +115,20 @@ CBController::MappingList CBController::mappings() const
     return mMappingsArray;
 }
 
-void CBController::replaceMappings(MappingList mappings)
+CBController::ExtraButtonList CBController::extraButtons() const
 {
-    MappingList previous; // released after the lock; a reader still walking it holds its own reference
+    std::lock_guard lock(mMappingsMutex);
+    return mExtraButtons;
+}
+
+void CBController::replaceMappings(MappingList mappings, ExtraButtonList extraButtons)
+{
+    // Released after the lock; a reader still walking them holds its own references.
+    MappingList previous;
+    ExtraButtonList previousButtons;
     {
         std::lock_guard lock(mMappingsMutex);
         previous = std::exchange(mMappingsArray, std::move(mappings));
+        previousButtons = std::exchange(mExtraButtons, std::move(extraButtons));
     }
 }

@@ -1,137 +1,125 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
-// The application chosen to receive the keys when it is not GarageBand: read from the listener's
-// domain, recognised among the running applications by executable name, keyed by keysym chords.
+// The applications that receive the keys, read from the listener's domain, and the one in use: a
+// press goes to it with its key, brought forward first.
 #include "CBController.h"
 
+#include "DefaultMappings.h"
+
 #include "Platform/Log.h"
+#include "Platform/StageStamps.h"
 #include "Platform/Workspace.h"
 
+#include <array>
+
 using namespace Platform;
-using namespace TargetApplications;
-
-namespace {
-
-std::optional<std::string> nameOf(const PlistDictionary& application)
-{
-    return stringFor(application, NSApplicationName);
-}
-
-bool isTarget(const Target& target, const std::string& executable)
-{
-    for (const auto& program : target.executables)
-        if (executableIsProgram(executable, program))
-            return true;
-    return false;
-}
-
-} // namespace
 
 // Called by loadFromPrefs, which has synchronised the domain.
-void CBController::loadTargetFromPrefs()
+void CBController::loadApplicationsFromPrefs()
 {
     const std::string domain = mListenerBundleID.value_or("");
-    auto& preferences = mServices.preferences;
-    const std::string chosen = chosenTarget(preferences, domain);
+    const auto extraButtons = std::make_shared<const ApplicationList::ExtraButtons>(
+        ApplicationList::loadExtraButtons(mServices.preferences, domain));
+    mApplicationInUse.setApplications(ApplicationList::loadApplications(mServices.preferences, domain),
+                                      *extraButtons, mServices.workspace.launchedApplications());
+    replaceMappings(mappings(), extraButtons);
+    applicationsChanged();
+}
 
-    std::shared_ptr<const Target> target;
-    if (const Target* profile = profileNamed(chosen)) {
-        target = std::make_shared<Target>(*profile);
-    } else if (chosen == kOther) {
-        const auto executable = storedString(preferences, kOtherApplicationKey, domain).value_or("");
-        const auto keys = preferences.CFPreferencesCopyValue(kOtherKeysKey, domain);
-        if (!executable.empty())
-            target = std::make_shared<Target>(
-                Target{executable, {executable}, keysFromStrings(keys ? &*keys : nullptr), {}});
+bool CBController::listedApplicationRuns() const
+{
+    return mApplicationInUse.choice()->application != nullptr;
+}
+
+void CBController::watchActiveWindow()
+{
+    mServices.activeWindows.watchActiveWindow(
+        [&application = mServices.application](const ActiveWindowOwner& owner) {
+            application.performOnMainThread(
+                [owner] {
+                    if (CBController* controller = liveInstance())
+                        controller->activeWindowChanged(owner);
+                },
+                false);
+        });
+}
+
+void CBController::activeWindowChanged(const ActiveWindowOwner& owner)
+{
+    mApplicationInUse.activeWindowChanged(owner);
+}
+
+void CBController::followListedLaunch(const Notification& notification)
+{
+    if (!mApplicationInUse.mayBeListed(notification.userInfo))
+        return;
+    mApplicationInUse.runningApplicationsChanged(mServices.workspace.launchedApplications());
+    applicationsChanged();
+}
+
+// Once one runs again, the next press that finds none is worth a line again.
+void CBController::applicationsChanged()
+{
+    if (listedApplicationRuns())
+        mNothingRunsSaid = false;
+}
+
+void CBController::pressFunction(const ApplicationInUse::Choice& choice, std::size_t function)
+{
+    using Action = void (CBController::*)(const void*);
+    static constexpr std::array<Action, 6> garageBandActions = {
+        &CBController::sendZero,    &CBController::sendRewind, &CBController::sendStartStop,
+        &CBController::sendForward, &CBController::sendLoop,   &CBController::sendRecord};
+
+    if (!choice.application) {
+        nothingRuns(choice, function);
+    } else if (choice.application->isGarageBand()) {
+        (this->*garageBandActions[function])(this);
+    } else if (const auto& chord = choice.application->target->keys[function]) {
+        pressChordOrDrop(choice, *chord, function);
+    } // else the application has no key for this function
+}
+
+void CBController::pressExtraButton(const ApplicationInUse::Choice& choice, std::size_t button)
+{
+    constexpr std::size_t kNoFunction = DefaultMappings::kFunctionLabels.size(); // "A press did nothing"
+    if (!choice.application) {
+        nothingRuns(choice, kNoFunction);
+        return;
     }
-    if (!target && chosen != kGarageBand)
-        NSLog("the stored target application \"" + chosen +
-              (chosen == kOther ? "\" names no application" : "\" is not one Cuebolt knows") +
-              "; the keys go to GarageBand");
-    {
-        std::lock_guard lock(mTargetMutex);
-        mTarget = target;
+    const auto& keys = choice.application->extraKeys;
+    if (button >= keys.size() || !keys[button])
+        return; // nothing for this application
+    pressChordOrDrop(choice, *keys[button], kNoFunction);
+}
+
+// A key posted before the application holds the focus would be typed into whatever window has it;
+// the workspace has said why in the log.
+void CBController::pressChordOrDrop(const ApplicationInUse::Choice& choice, const KeyChord& chord,
+                                    std::size_t function)
+{
+    const auto& application = *choice.application;
+    if (!application.isGarageBand() && choice.processes.empty()) {
+        pressDropped(function, application.name, false); // no process of it is known yet
+        return;
     }
-    setTargetProcesses(target ? runningTargetProcesses(*target) : std::vector<pid_t>());
-}
-
-CBController::TargetPointer CBController::target() const
-{
-    std::lock_guard lock(mTargetMutex);
-    return mTarget;
-}
-
-std::string CBController::targetName() const
-{
-    const TargetPointer target = this->target();
-    return target ? target->name : kGarageBandName;
-}
-
-bool CBController::chosenTargetRunningFlag() const
-{
-    return target() ? mTargetIsRunning.load(std::memory_order_relaxed)
-                    : mGarageBandIsRunning.load(std::memory_order_relaxed);
-}
-
-// All of them: an application may run as several processes of one name (Hydrogen's windowless
-// crash-reporting parent and its windowed child), and which one has the window is seen at the press.
-std::vector<pid_t> CBController::runningTargetProcesses(const Target& target)
-{
-    std::vector<pid_t> processes;
-    for (const auto& application : mServices.workspace.launchedApplications()) {
-        const auto name = nameOf(application);
-        const auto* pid = valueFor<std::int64_t>(application, NSApplicationProcessIdentifier);
-        if (name && pid && isTarget(target, *name))
-            processes.push_back(pid_t(*pid));
-    }
-    return processes;
-}
-
-void CBController::followTargetLaunch(const Notification& notification)
-{
-    const TargetPointer target = this->target();
-    const auto name = nameOf(notification.userInfo);
-    if (target && name && isTarget(*target, *name))
-        setTargetProcesses(runningTargetProcesses(*target));
-}
-
-// Found on the main thread, as launches come and go, so that a key press does not scan the process
-// list on the receive thread.
-void CBController::setTargetProcesses(std::vector<pid_t> processes)
-{
-    const bool running = !processes.empty();
-    {
-        std::lock_guard lock(mTargetMutex);
-        mTargetProcesses = std::move(processes);
-    }
-    mTargetIsRunning = running;
-}
-
-bool CBController::sendToChosenTarget(std::size_t function)
-{
-    const TargetPointer target = this->target();
-    if (!target)
-        return false;
-    const auto& chord = target->keys[function];
-    if (!chord)
-        return true; // the application has no key for this function
-    std::vector<pid_t> processes;
-    {
-        std::lock_guard lock(mTargetMutex);
-        processes = mTargetProcesses;
-    }
-    // A key posted before the target holds the focus would be typed into whatever window has it;
-    // the workspace has said why in the log.
-    if (processes.empty()) { // it ended since the press was let through
-        pressDropped(function, target->name, false);
-        return true;
-    }
-    if (mServices.workspace.activateApplication(processes))
-        mServices.keyEvents.postKeyChord(*chord);
-    else {
-        NSLog(target->name + " could not be brought forward; its key " + describeKeyChord(*chord) +
+    const bool inFront = application.isGarageBand()
+                             ? makeGarageBandActive()
+                             : mServices.workspace.activateApplication(choice.processes);
+    if (!inFront) {
+        NSLog(application.name + " could not be brought forward; its key " + describeKeyChord(chord) +
               " is not pressed");
-        pressDropped(function, target->name, true);
+        pressDropped(function, application.name, true);
+        return;
     }
-    return true;
+    StageStamps::mark(StageStamps::TargetActive);
+    mServices.keyEvents.postKeyChord(chord);
+}
+
+void CBController::nothingRuns(const ApplicationInUse::Choice& choice, std::size_t function)
+{
+    if (!mNothingRunsSaid.exchange(true))
+        NSLog("no application that receives the keys runs (" + choice.listedNames +
+              "); presses do nothing until one of them starts");
+    pressDropped(function, choice.listedNames, false);
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
-// Transport key commands: bring GarageBand (or the chosen target) forward and press the key it
-// answers with.
+// Transport key commands for GarageBand: bring it forward and press the key it answers with.
 #include "CBController.h"
 
 #include "NSEvent-PLXKeyCodeAdditions.h"
@@ -62,33 +61,27 @@ void CBController::postLookedUpKeyPress(std::size_t function, CGCharCode keyChar
 
 void CBController::sendZero(const void*)
 {
-    if (!sendToChosenTarget(0))
-        postLookedUpKeyPress(0, 'Z');
+    postLookedUpKeyPress(0, 'Z');
 }
 void CBController::sendRewind(const void*)
 {
-    if (!sendToChosenTarget(1))
-        postKeyPress(1, 0, kVirtualKeyLeftArrow);
+    postKeyPress(1, 0, kVirtualKeyLeftArrow);
 }
 void CBController::sendStartStop(const void*)
 {
-    if (!sendToChosenTarget(2))
-        postKeyPress(2, ' ', kVirtualKeySpace);
+    postKeyPress(2, ' ', kVirtualKeySpace);
 }
 void CBController::sendForward(const void*)
 {
-    if (!sendToChosenTarget(3))
-        postKeyPress(3, 0, kVirtualKeyRightArrow);
+    postKeyPress(3, 0, kVirtualKeyRightArrow);
 }
 void CBController::sendLoop(const void*)
 {
-    if (!sendToChosenTarget(4))
-        postLookedUpKeyPress(4, 'c');
+    postLookedUpKeyPress(4, 'c');
 }
 void CBController::sendRecord(const void*)
 {
-    if (!sendToChosenTarget(5))
-        postLookedUpKeyPress(5, 'R');
+    postLookedUpKeyPress(5, 'R');
 }
 
 // The running flag and the desktop's abilities are known beforehand: telling why costs the press

@@ -23,7 +23,7 @@ PLXWebStuffDelegate::StringAnswer CBController::versionString()
 // the middle of a session with it (GarageBand, or the target chosen instead).
 std::optional<bool> CBController::okToCheckForUpdate(PLXWebStuff& /*sender*/)
 {
-    return !chosenTargetRunningFlag();
+    return !listedApplicationRuns();
 }
 
 // False while the interface loads, so the schedule starts only once launching has finished.

@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "Platform/ActiveWindowWatch.h"
 #include "Platform/Application.h"
 #include "Platform/Bundle.h"
 #include "Platform/DesktopNotifications.h"
@@ -27,4 +28,6 @@ struct ListenerServices {
     std::shared_ptr<Platform::Bundle> listenerBundle;
     // Where a press that did nothing is shown.
     Platform::DesktopNotifications& desktopNotifications;
+    // Which window is active, so that a press goes to the listed application in use.
+    Platform::ActiveWindowWatch& activeWindows;
 };

@@ -12,6 +12,7 @@
 
 #include "MainInterface.h"
 
+#include "FakeActiveWindowWatch.h"
 #include "FakeApplication.h"
 #include "FakeMIDIServices.h"
 #include "MemoryPreferenceStore.h"
@@ -67,7 +68,7 @@ public:
         : mWorkspace(mProcesses, mLaunchServices, mActivator),
           mController(loadMainInterface(ListenerServices{
               mApplication, mPreferences, mDistributed, mWorkspace, mMIDI, mKeyEvents, mKeyboardLayout,
-              Platform::Bundle::bundleWithPath(listenerBundlePath()), mNotifications}))
+              Platform::Bundle::bundleWithPath(listenerBundlePath()), mNotifications, mActiveWindows}))
     {
     }
     CBController& controller() { return *mController; }
@@ -84,6 +85,7 @@ private:
     Platform::XTestKeyEventPoster mKeyEvents;
     Platform::XkbKeyboardLayoutResources mKeyboardLayout;
     Doubles::RecordingDesktopNotifications mNotifications;
+    Doubles::FakeActiveWindowWatch mActiveWindows;
     std::unique_ptr<CBController> mController; // last, so it goes before the services it uses
 };
 

@@ -4,6 +4,7 @@
 #include "CBController.h"
 
 #include "CapturingLog.h"
+#include "FakeActiveWindowWatch.h"
 #include "FakeApplication.h"
 #include "FakeKeyboardLayout.h"
 #include "FakeMIDIServices.h"
@@ -22,9 +23,10 @@ struct Listener {
     Listener()
     {
         workspace.launch("GarageBand", "com.apple.garageband");
-        controller = std::make_unique<CBController>(ListenerServices{
-            application, preferences, distributed, workspace, midi, keys, layout,
-            std::make_shared<Platform::Bundle>("/nonexistent/CueboltListener.app"), notifications});
+        controller = std::make_unique<CBController>(
+            ListenerServices{application, preferences, distributed, workspace, midi, keys, layout,
+                             std::make_shared<Platform::Bundle>("/nonexistent/CueboltListener.app"),
+                             notifications, activeWindows});
     }
     Doubles::CapturingLog log;
     Doubles::FakeApplication application;
@@ -35,6 +37,7 @@ struct Listener {
     Doubles::RecordingKeyEventPoster keys;
     Doubles::FakeKeyboardLayout layout;
     Doubles::RecordingDesktopNotifications notifications;
+    Doubles::FakeActiveWindowWatch activeWindows;
     std::unique_ptr<CBController> controller;
 };
 

@@ -58,7 +58,7 @@ std::unique_ptr<CBController> ListenerTest::makeController(const fs::path& liste
 {
     return std::make_unique<CBController>(
         ListenerServices{mApplication, mPreferences, mDistributed, mWorkspace, mMIDI, mKeys, mLayout,
-                         Bundle::bundleWithPath(listenerBundle.native()), mNotifications});
+                         Bundle::bundleWithPath(listenerBundle.native()), mNotifications, mActiveWindows});
 }
 
 std::unique_ptr<CBController> ListenerTest::makeAwakeController()

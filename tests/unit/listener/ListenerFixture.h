@@ -7,6 +7,7 @@
 #include "CBController.h"
 
 #include "CapturingLog.h"
+#include "FakeActiveWindowWatch.h"
 #include "FakeApplication.h"
 #include "FakeKeyboardLayout.h"
 #include "FakeMIDIServices.h"
@@ -61,6 +62,7 @@ protected:
     Doubles::RecordingKeyEventPoster mKeys;
     Doubles::FakeKeyboardLayout mLayout;
     Doubles::RecordingDesktopNotifications mNotifications;
+    Doubles::FakeActiveWindowWatch mActiveWindows;
     std::shared_ptr<std::vector<Platform::Notification>> mPosted =
         std::make_shared<std::vector<Platform::Notification>>();
 };

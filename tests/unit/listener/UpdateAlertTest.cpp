@@ -59,7 +59,7 @@ protected:
         const auto listener = Bundle::bundleWithPath(installInsidePane().native());
         return loadMainInterface(
             ListenerServices{mApplication, mPreferences, mDistributed, mWorkspace, mMIDI, mKeys, mLayout,
-                             listener, mNotifications},
+                             listener, mNotifications, mActiveWindows},
             PLXWebStuffServices{mPreferences, mDistributed, mNetwork, std::move(performOnMainThread),
                                 [this](const std::string& url) { return mWorkspace.openURL(url); }, listener,
                                 mSchedule.clock()});
