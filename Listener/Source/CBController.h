@@ -146,9 +146,11 @@ private:
     // Brings the application forward and posts the chord; a press that could not is dropped.
     void pressChordOrDrop(const ApplicationInUse::Choice& choice, const Platform::KeyChord& chord,
                           std::size_t function);
-    // No listed application runs: the press does nothing, said once until one runs again.
-    void nothingRuns(const ApplicationInUse::Choice& choice, std::size_t function);
-    void applicationsChanged();
+    // Logs which application the keys go to, or that none runs, when that changed. Main thread.
+    void announceChoice();
+    // No listed application runs: a line says so once until one runs again; the press does nothing.
+    void sayNothingRuns(const ApplicationInUse::Choice& choice);
+    void pressNothing(const ApplicationInUse::Choice& choice, std::size_t function);
     // The press of function did nothing: the application was not brought forward.
     void pressDropped(std::size_t function, const std::string& application, bool applicationRuns);
 
@@ -165,7 +167,8 @@ private:
     ExtraButtonList mExtraButtons;
     std::atomic<bool> mGarageBandIsRunning = false;
     ApplicationInUse mApplicationInUse;
-    std::atomic<bool> mNothingRunsSaid = false; // the line that no listed application runs is out
+    std::optional<std::string> mAnnouncedApplication; // empty: none runs; main thread
+    std::atomic<bool> mNothingRunsSaid = false;
     std::atomic<bool> mAutoUpdateCheck = false;
     std::atomic<bool> mLearning = false;
     std::atomic<std::int64_t> mLearnDeadline = 0; // steady clock ticks

@@ -23,7 +23,7 @@ void CBController::loadApplicationsFromPrefs()
     mApplicationInUse.setApplications(ApplicationList::loadApplications(mServices.preferences, domain),
                                       *extraButtons, mServices.workspace.launchedApplications());
     replaceMappings(mappings(), extraButtons);
-    applicationsChanged();
+    announceChoice();
 }
 
 bool CBController::listedApplicationRuns() const
@@ -47,6 +47,7 @@ void CBController::watchActiveWindow()
 void CBController::activeWindowChanged(const ActiveWindowOwner& owner)
 {
     mApplicationInUse.activeWindowChanged(owner);
+    announceChoice();
 }
 
 void CBController::followListedLaunch(const Notification& notification)
@@ -54,14 +55,40 @@ void CBController::followListedLaunch(const Notification& notification)
     if (!mApplicationInUse.mayBeListed(notification.userInfo))
         return;
     mApplicationInUse.runningApplicationsChanged(mServices.workspace.launchedApplications());
-    applicationsChanged();
+    announceChoice();
 }
 
-// Once one runs again, the next press that finds none is worth a line again.
-void CBController::applicationsChanged()
+// Said when it changes, not at each press: a line per press would flood the log of a user whose
+// application is closed. What the first load finds is not said (the mappings' lines stand for it);
+// a press then finding none says so once.
+void CBController::announceChoice()
 {
-    if (listedApplicationRuns())
-        mNothingRunsSaid = false;
+    const auto choice = mApplicationInUse.choice();
+    const std::string application = choice->application ? choice->application->name : std::string();
+    const bool firstLoad = !mAnnouncedApplication;
+    if (mAnnouncedApplication == application)
+        return;
+    mAnnouncedApplication = application;
+    mNothingRunsSaid = false;
+    if (firstLoad)
+        return;
+    if (choice->application)
+        NSLog("the keys go to " + application);
+    else
+        sayNothingRuns(*choice);
+}
+
+void CBController::sayNothingRuns(const ApplicationInUse::Choice& choice)
+{
+    if (!mNothingRunsSaid.exchange(true))
+        NSLog("no application that receives the keys runs (" + choice.listedNames +
+              "); presses do nothing until one of them starts");
+}
+
+void CBController::pressNothing(const ApplicationInUse::Choice& choice, std::size_t function)
+{
+    sayNothingRuns(choice);
+    pressDropped(function, choice.listedNames, false);
 }
 
 void CBController::pressFunction(const ApplicationInUse::Choice& choice, std::size_t function)
@@ -72,7 +99,7 @@ void CBController::pressFunction(const ApplicationInUse::Choice& choice, std::si
         &CBController::sendForward, &CBController::sendLoop,   &CBController::sendRecord};
 
     if (!choice.application) {
-        nothingRuns(choice, function);
+        pressNothing(choice, function);
     } else if (choice.application->isGarageBand()) {
         (this->*garageBandActions[function])(this);
     } else if (const auto& chord = choice.application->target->keys[function]) {
@@ -84,7 +111,7 @@ void CBController::pressExtraButton(const ApplicationInUse::Choice& choice, std:
 {
     constexpr std::size_t kNoFunction = DefaultMappings::kFunctionLabels.size(); // "A press did nothing"
     if (!choice.application) {
-        nothingRuns(choice, kNoFunction);
+        pressNothing(choice, kNoFunction);
         return;
     }
     const auto& keys = choice.application->extraKeys;
@@ -114,12 +141,4 @@ void CBController::pressChordOrDrop(const ApplicationInUse::Choice& choice, cons
     }
     StageStamps::mark(StageStamps::TargetActive);
     mServices.keyEvents.postKeyChord(chord);
-}
-
-void CBController::nothingRuns(const ApplicationInUse::Choice& choice, std::size_t function)
-{
-    if (!mNothingRunsSaid.exchange(true))
-        NSLog("no application that receives the keys runs (" + choice.listedNames +
-              "); presses do nothing until one of them starts");
-    pressDropped(function, choice.listedNames, false);
 }

@@ -57,6 +57,7 @@ TEST_F(ApplicationInUseTest, ThePressGoesToTheActiveOneElseTheLastActiveElseTheF
 
     activate(kMpv);
     EXPECT_EQ(rewind(), kMpvRewind) << "active now";
+    EXPECT_TRUE(mLog.contains("the keys go to mpv"));
     EXPECT_EQ(mWorkspace.activationRequests().back(), std::vector<pid_t>{kMpv});
     activate(kEditor);
     EXPECT_EQ(rewind(), kMpvRewind) << "another window in between: the last active";
