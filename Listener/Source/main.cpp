@@ -19,8 +19,10 @@
 #include "Platform/Linux/ProcFsProcessList.h"
 #include "Platform/Linux/RefusingWindowActivator.h"
 #include "Platform/Linux/SessionBusName.h"
+#include "Platform/Linux/UnknownActiveWindowWatch.h"
 #include "Platform/Linux/VirtualKeyboardKeyEventPoster.h"
 #include "Platform/Linux/WlrForeignToplevelActivator.h"
+#include "Platform/Linux/X11ActiveWindowWatch.h"
 #include "Platform/Linux/X11WindowActivator.h"
 #include "Platform/Linux/XTestKeyEventPoster.h"
 #include "Platform/Linux/XkbKeyboardLayoutResources.h"
@@ -62,6 +64,8 @@ Platform::DesktopPaths chooseDesktopPaths()
 // (the X11 one serves a process without a toplevel), and keys go to native windows through a
 // virtual keyboard, to X windows through XTest. On KWin Plasma's window management brings native
 // windows forward and its fake input types into them; X windows keep the X11 activator and XTest.
+// Whichever Wayland activator is in use also says which window is active; without one, the
+// window manager's _NET_ACTIVE_WINDOW does.
 class DesktopInput {
 public:
     explicit DesktopInput(const Platform::DesktopPaths& paths)
@@ -76,6 +80,10 @@ public:
             useForeignToplevel(paths);
         else if (paths.activation == Platform::DesktopPaths::Activation::PlasmaWindowManagement)
             usePlasmaWindowManagement(paths);
+        if (!mForeignToplevel && !mPlasmaWindows) {
+            mX11ActiveWindows = std::make_unique<Platform::X11ActiveWindowWatch>();
+            mX11ActiveWindowEvents = std::make_unique<Platform::DisplayEventPump>(*mX11ActiveWindows);
+        }
     }
 
     Platform::WindowActivator& activator()
@@ -87,6 +95,17 @@ public:
         if (mX11Activator)
             return *mX11Activator;
         return *mRefusing;
+    }
+    // The Wayland activators list every window, XWayland ones too, with its state.
+    Platform::ActiveWindowWatch& activeWindows()
+    {
+        if (mForeignToplevel)
+            return *mForeignToplevel;
+        if (mPlasmaWindows)
+            return *mPlasmaWindows;
+        if (mX11ActiveWindows)
+            return *mX11ActiveWindows;
+        return mUnknownActiveWindow;
     }
     Platform::KeyEventPoster& keyEvents()
     {
@@ -137,6 +156,9 @@ private:
     std::unique_ptr<Platform::DisplayEventPump> mForeignToplevelEvents;
     std::unique_ptr<Platform::PlasmaWindowActivator> mPlasmaWindows;
     std::unique_ptr<Platform::DisplayEventPump> mPlasmaWindowEvents;
+    std::unique_ptr<Platform::X11ActiveWindowWatch> mX11ActiveWindows;
+    std::unique_ptr<Platform::DisplayEventPump> mX11ActiveWindowEvents;
+    Platform::UnknownActiveWindowWatch mUnknownActiveWindow;
     Platform::XTestKeyEventPoster mXTestKeyEvents;
     std::unique_ptr<Platform::KeyEventPoster> mNativeKeyEvents; // a virtual keyboard or KWin's fake input
     std::unique_ptr<Platform::ActivatedWindowKeyEventPoster> mRoutedKeyEvents;
@@ -151,7 +173,8 @@ public:
           mMIDI(Platform::openMIDIServices()),
           mObjects(loadMainInterface(
               ListenerServices{application, mPreferences, mNotifications, mWorkspace, *mMIDI,
-                               mDesktopInput.keyEvents(), mKeyboardLayout, bundle, mDesktopNotifications},
+                               mDesktopInput.keyEvents(), mKeyboardLayout, bundle, mDesktopNotifications,
+                               mDesktopInput.activeWindows()},
               PLXWebStuffServices{mPreferences, mNotifications, mNetwork,
                                   [&application](std::function<void()> work, bool wait) {
                                       application.performOnMainThread(std::move(work), wait);

@@ -21,6 +21,7 @@ struct PlasmaWindowActivator::Window {
     std::string title;
     bool active = false;
     bool unmapped = false;
+    bool described = false; // KWin has sent all it knows about the window so far
 };
 
 namespace {
@@ -59,6 +60,10 @@ void onPid(void* data, org_kde_plasma_window*, std::uint32_t pid)
 {
     windowOf(data).pid = pid_t(pid);
 }
+void onInitialState(void* data, org_kde_plasma_window*)
+{
+    windowOf(data).described = true;
+}
 void ignoreInt(void*, org_kde_plasma_window*, std::int32_t) {}
 void ignoreString(void*, org_kde_plasma_window*, const char*) {}
 void ignoreStrings(void*, org_kde_plasma_window*, const char*, const char*) {}
@@ -75,7 +80,7 @@ const org_kde_plasma_window_listener kWindowListener = {
     .virtual_desktop_changed = ignoreInt,
     .themed_icon_name_changed = ignoreString,
     .unmapped = onUnmapped,
-    .initial_state = ignore,
+    .initial_state = onInitialState,
     .parent_window = ignoreParent,
     .geometry = ignoreGeometry,
     .icon_changed = ignore,
@@ -182,7 +187,34 @@ bool PlasmaWindowActivator::processPendingEvents()
     if (!usable())
         return false;
     mConnection->dispatchArrived();
+    reportActiveWindow();
     return usable();
+}
+
+void PlasmaWindowActivator::watchActiveWindow(Handler handler)
+{
+    std::lock_guard lock(mMutex);
+    mActiveWindowHandler = std::move(handler);
+    mReportedOwner.reset();
+    reportActiveWindow();
+}
+
+// Once all events read are handled: a change of the active window comes as two state changes (the
+// window that was active, then the one that is), and a new window's process and app_id come before
+// its initial state.
+void PlasmaWindowActivator::reportActiveWindow()
+{
+    if (!mActiveWindowHandler)
+        return;
+    ActiveWindowOwner owner;
+    if (mManagement)
+        for (const Window& window : mWindows)
+            if (window.described && window.active && !window.unmapped)
+                owner = {window.pid, window.appId};
+    if (mReportedOwner == owner)
+        return;
+    mReportedOwner = owner;
+    mActiveWindowHandler(owner);
 }
 
 bool PlasmaWindowActivator::activatedNativeWindow() const
@@ -199,6 +231,7 @@ bool PlasmaWindowActivator::usable()
         NSLog("lost the connection to KWin; native Wayland windows cannot be activated from now on");
         org_kde_plasma_window_management_destroy(mManagement);
         mManagement = nullptr;
+        reportActiveWindow();
         return false;
     }
     return true;
@@ -290,7 +323,10 @@ bool PlasmaWindowActivator::waitUntil(std::unique_lock<std::mutex>& lock,
                                       const std::function<bool()>& condition)
 {
     ++mWaiting;
-    mConnection->dispatchUntil(deadline, lock, [&] { return !usable() || condition(); });
+    mConnection->dispatchUntil(deadline, lock, [&] {
+        reportActiveWindow();
+        return !usable() || condition();
+    });
     --mWaiting;
     return mManagement && condition();
 }

@@ -147,8 +147,39 @@ bool WlrForeignToplevelActivator::processPendingEvents()
     std::lock_guard lock(mMutex);
     if (!usable())
         return false;
-    mConnection->dispatchArrived();
+    dispatchArrived();
     return usable();
+}
+
+void WlrForeignToplevelActivator::dispatchArrived()
+{
+    mConnection->dispatchArrived();
+    reportActiveWindow();
+}
+
+void WlrForeignToplevelActivator::watchActiveWindow(Handler handler)
+{
+    std::lock_guard lock(mMutex);
+    mActiveWindowHandler = std::move(handler);
+    mReportedOwner.reset();
+    reportActiveWindow();
+}
+
+// Once all events read are handled: a change of the activated toplevel comes as the state of the
+// one that was, then the state of the one that is, each complete with its done event.
+void WlrForeignToplevelActivator::reportActiveWindow()
+{
+    if (!mActiveWindowHandler)
+        return;
+    ActiveWindowOwner owner;
+    if (mManager)
+        for (const Toplevel& toplevel : mToplevels)
+            if (toplevel.activated && !toplevel.closed)
+                owner = {0, toplevel.appId};
+    if (mReportedOwner == owner)
+        return;
+    mReportedOwner = owner;
+    mActiveWindowHandler(owner);
 }
 
 bool WlrForeignToplevelActivator::activatedNativeWindow() const
@@ -165,6 +196,7 @@ bool WlrForeignToplevelActivator::usable()
         NSLog("lost the connection to the Wayland compositor; windows are activated through X11 from now on");
         zwlr_foreign_toplevel_manager_v1_destroy(mManager);
         mManager = nullptr;
+        reportActiveWindow();
         return false;
     }
     return true;
@@ -193,7 +225,7 @@ bool WlrForeignToplevelActivator::activateMainWindowOfProcesses(const std::vecto
     mActivatedNative = false;
     // The main thread reads the events as they come, but it may be busy: one non-blocking read.
     if (usable())
-        mConnection->dispatchArrived();
+        dispatchArrived();
     forgetClosedToplevels();
     Names names;
     Toplevel* toplevel = nullptr;
@@ -266,8 +298,10 @@ bool WlrForeignToplevelActivator::waitForActivation(std::unique_lock<std::mutex>
                                                     const Toplevel* toplevel)
 {
     ++mWaiting;
-    mConnection->dispatchUntil(std::chrono::steady_clock::now() + mFocusTimeout, lock,
-                               [&] { return !usable() || toplevel->closed || toplevel->activated; });
+    mConnection->dispatchUntil(std::chrono::steady_clock::now() + mFocusTimeout, lock, [&] {
+        reportActiveWindow();
+        return !usable() || toplevel->closed || toplevel->activated;
+    });
     --mWaiting;
     return mManager && !toplevel->closed && toplevel->activated;
 }

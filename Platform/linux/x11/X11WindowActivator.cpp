@@ -82,10 +82,7 @@ X11WindowActivator::X11WindowActivator(std::chrono::milliseconds focusTimeout) :
         return;
     }
     xcb_connection_t* connection = mConnection.get();
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    mRoot = screens.data->root;
+    mRoot = screenRoot(connection, screenNumber);
     mAtoms = std::make_unique<X11Atoms>(X11Atoms::intern(connection));
     // The window manager announces what it supports on the root.
     const std::uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;

@@ -19,10 +19,7 @@ X11WindowIdentities::X11WindowIdentities()
         mConnection.reset();
         return;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(mConnection.get()));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    mRoot = screens.data->root;
+    mRoot = screenRoot(mConnection.get(), screenNumber);
     mAtoms = std::make_unique<X11Atoms>(X11Atoms::intern(mConnection.get()));
 }
 
@@ -36,22 +33,9 @@ std::optional<X11WindowIdentity> X11WindowIdentities::ofProcess(pid_t pid)
     const auto window = findWindowOfProcess(connection, mRoot, *mAtoms, pid);
     if (!window)
         return std::nullopt;
-    X11WindowIdentity identity;
-    // WM_CLASS: the instance and the class, each ending in a NUL.
-    constexpr std::uint32_t kMaxClassWords = 64;
-    const auto reply = takeReply(
-        xcb_get_property_reply, connection,
-        xcb_get_property(connection, 0, *window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, kMaxClassWords));
-    if (reply && reply->format == 8) {
-        const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
-        const std::string both(text, std::size_t(xcb_get_property_value_length(reply.get())));
-        const std::size_t end = both.find('\0');
-        identity.instance = both.substr(0, end);
-        if (end != std::string::npos)
-            identity.className = both.substr(end + 1, both.find('\0', end + 1) - end - 1);
-    }
-    identity.title = windowName(connection, *mAtoms, *window);
-    return identity;
+    auto [instance, className] = windowClass(connection, *window);
+    return X11WindowIdentity{std::move(instance), std::move(className),
+                             windowName(connection, *mAtoms, *window)};
 }
 
 } // namespace Platform

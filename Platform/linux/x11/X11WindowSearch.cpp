@@ -190,6 +190,39 @@ std::string windowName(xcb_connection_t* connection, const X11Atoms& atoms, xcb_
     return {};
 }
 
+WindowClass windowClass(xcb_connection_t* connection, xcb_window_t window)
+{
+    // The instance and the class, each ending in a NUL.
+    constexpr std::uint32_t kMaxClassWords = 64;
+    const auto reply = takeReply(
+        xcb_get_property_reply, connection,
+        xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, kMaxClassWords));
+    WindowClass names;
+    if (!reply || reply->format != 8)
+        return names;
+    const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    const std::string both(text, std::size_t(xcb_get_property_value_length(reply.get())));
+    const std::size_t end = both.find('\0');
+    names.instance = both.substr(0, end);
+    if (end != std::string::npos)
+        names.className = both.substr(end + 1, both.find('\0', end + 1) - end - 1);
+    return names;
+}
+
+std::optional<pid_t> windowPid(xcb_connection_t* connection, const X11Atoms& atoms, xcb_window_t window)
+{
+    const auto values = readProperty32(connection, window, atoms.netWmPid, XCB_ATOM_CARDINAL);
+    return values && values->size() == 1 ? std::optional(pid_t(values->front())) : std::nullopt;
+}
+
+xcb_window_t screenRoot(xcb_connection_t* connection, int screenNumber)
+{
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    return screens.data->root;
+}
+
 std::optional<ProcessWindow> findMainWindowOfProcesses(xcb_connection_t* connection, xcb_window_t root,
                                                        const X11Atoms& atoms, const std::vector<pid_t>& pids)
 {

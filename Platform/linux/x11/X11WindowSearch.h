@@ -53,6 +53,19 @@ std::optional<std::vector<std::uint32_t>> readProperty32(xcb_connection_t* conne
 // The window's title (_NET_WM_NAME, else WM_NAME); empty when it has none.
 std::string windowName(xcb_connection_t* connection, const X11Atoms& atoms, xcb_window_t window);
 
+// The two names of a window's WM_CLASS; both empty when it has none.
+struct WindowClass {
+    std::string instance;
+    std::string className;
+};
+WindowClass windowClass(xcb_connection_t* connection, xcb_window_t window);
+
+// The window's _NET_WM_PID; none when its client did not set one.
+std::optional<pid_t> windowPid(xcb_connection_t* connection, const X11Atoms& atoms, xcb_window_t window);
+
+// The root window of the screen xcb_connect named.
+xcb_window_t screenRoot(xcb_connection_t* connection, int screenNumber);
+
 struct ProcessWindow {
     xcb_window_t window;
     pid_t pid;

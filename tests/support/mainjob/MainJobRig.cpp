@@ -163,9 +163,9 @@ void MainJobRig::stopTarget()
     mTarget.reset();
 }
 
-CapturedProcess& MainJobRig::startListener()
+CapturedProcess& MainJobRig::startListener(const std::string& executable)
 {
-    mListener = std::make_unique<CapturedProcess>(std::vector<std::string>{listenerExecutable()});
+    mListener = std::make_unique<CapturedProcess>(std::vector<std::string>{executable});
     return *mListener;
 }
 

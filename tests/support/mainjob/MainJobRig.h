@@ -57,7 +57,8 @@ public:
     void stopTarget();
     StandinTarget* target() { return mTarget.get(); }
 
-    CapturedProcess& startListener();
+    // This build's listener, or another one (an earlier release's) on the same servers.
+    CapturedProcess& startListener(const std::string& executable = listenerExecutable());
     CapturedProcess* listener() { return mListener.get(); }
     // Waits for "has started up.".
     bool waitForListenerStart(std::chrono::milliseconds timeout = std::chrono::seconds(15));

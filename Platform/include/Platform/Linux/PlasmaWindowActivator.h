@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "Platform/ActiveWindowWatch.h"
 #include "Platform/Linux/DisplayEventSource.h"
 #include "Platform/Linux/WindowActivator.h"
 
@@ -10,6 +11,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 struct org_kde_plasma_window;
@@ -29,7 +31,13 @@ class X11WindowIdentities;
 // KWin's events arrive on a private connection, read by processPendingEvents on the thread that
 // watches its descriptor (the listener's main thread) and, while an activation waits, by the
 // waiting thread itself: whichever reads first hands the events to their windows under the lock.
-class PlasmaWindowActivator final : public WindowActivator, public DisplayEventSource {
+//
+// The same events tell which window is active: after each read, the active window's process and
+// app_id go to the active-window handler when they changed, on the thread that read them and under
+// the lock (so never on two threads at once).
+class PlasmaWindowActivator final : public WindowActivator,
+                                    public ActiveWindowWatch,
+                                    public DisplayEventSource {
 public:
     // None without a compositor on $WAYLAND_DISPLAY that offers the protocol to this program.
     static std::unique_ptr<PlasmaWindowActivator> connect(WindowActivator& fallback,
@@ -40,6 +48,8 @@ public:
     // Whether the window the last successful activation brought forward is a native Wayland one
     // (keys go through KWin) rather than an X window (keys go through XTest).
     bool activatedNativeWindow() const;
+
+    void watchActiveWindow(Handler handler) override;
 
     int fileDescriptor() const override;
     bool processPendingEvents() override;
@@ -60,6 +70,7 @@ private:
     bool waitUntil(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point deadline,
                    const std::function<bool()>& condition);
     void logActivationTimeout(const Window& window, pid_t pid) const;
+    void reportActiveWindow();
 
     WindowActivator& mFallback;
     const std::chrono::milliseconds mFocusTimeout;
@@ -70,6 +81,8 @@ private:
     std::list<Window> mWindows; // a window's listener data: it lives as long as its proxy
     int mWaiting = 0;           // activations waiting for KWin's answer
     bool mActivatedNative = false;
+    Handler mActiveWindowHandler;
+    std::optional<ActiveWindowOwner> mReportedOwner; // none until the handler has had its first call
 };
 
 } // namespace Platform

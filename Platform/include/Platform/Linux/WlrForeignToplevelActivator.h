@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "Platform/ActiveWindowWatch.h"
 #include "Platform/Linux/DisplayEventSource.h"
 #include "Platform/Linux/WindowActivator.h"
 
@@ -33,7 +34,13 @@ class X11WindowIdentities;
 // thread that watches its descriptor (the listener's main thread: DisplayEventPump reads it as it
 // reads an X connection) and by the activating thread itself, before each activation and while it
 // waits for the answer, so a busy main thread delays no press.
-class WlrForeignToplevelActivator final : public WindowActivator, public DisplayEventSource {
+//
+// The same events tell which toplevel is activated: after each read, its app_id goes to the
+// active-window handler when it changed (with no process: the protocol names none), on the thread
+// that read them and under the lock (so never on two threads at once).
+class WlrForeignToplevelActivator final : public WindowActivator,
+                                          public ActiveWindowWatch,
+                                          public DisplayEventSource {
 public:
     // None without a compositor on $WAYLAND_DISPLAY that offers the protocol and a seat.
     static std::unique_ptr<WlrForeignToplevelActivator> connect(WindowActivator& fallback,
@@ -45,6 +52,8 @@ public:
     // Whether the window the last successful activation brought forward is a native Wayland one
     // (keys go through the compositor) rather than an X window (keys go through XTest).
     bool activatedNativeWindow() const;
+
+    void watchActiveWindow(Handler handler) override;
 
     int fileDescriptor() const override;
     bool processPendingEvents() override;
@@ -60,6 +69,9 @@ private:
     static void addToplevel(void* data, zwlr_foreign_toplevel_manager_v1*, zwlr_foreign_toplevel_handle_v1*);
     static void finished(void* data, zwlr_foreign_toplevel_manager_v1*);
     bool usable();
+    // Reads what has arrived without blocking and hands it to the toplevels.
+    void dispatchArrived();
+    void reportActiveWindow();
     void forgetClosedToplevels();
     Names namesOf(pid_t pid);
     Toplevel* find(const Names& names);
@@ -76,6 +88,8 @@ private:
     std::list<Toplevel> mToplevels;
     int mWaiting = 0; // activations waiting for their toplevel's state
     bool mActivatedNative = false;
+    Handler mActiveWindowHandler;
+    std::optional<ActiveWindowOwner> mReportedOwner; // none until the handler has had its first call
 };
 
 } // namespace Platform
