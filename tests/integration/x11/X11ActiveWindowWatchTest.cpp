@@ -44,10 +44,7 @@ public:
     }
     int reportsOutsideEvents() const { return mReportsOutsideEvents; }
 
-    Platform::X11ActiveWindowWatch watch;
-    TestSupport::ActiveWindowReports reports;
-
-private:
+    // Reads what has arrived, or what arrives within a moment.
     void readEvents()
     {
         pollfd readable{watch.fileDescriptor(), POLLIN, 0};
@@ -57,6 +54,10 @@ private:
         mReadingEvents = false;
     }
 
+    Platform::X11ActiveWindowWatch watch;
+    TestSupport::ActiveWindowReports reports;
+
+private:
     bool mWatching = false;
     bool mReadingEvents = false;
     int mReportsOutsideEvents = 0;
@@ -65,7 +66,8 @@ private:
 // A top-level window whose client names no process (no _NET_WM_PID), with a WM_CLASS.
 class WindowWithoutPid {
 public:
-    WindowWithoutPid(const X11Test::Connection& connection, const std::string& instance)
+    WindowWithoutPid(const X11Test::Connection& connection, const std::string& instance,
+                     const std::string& title)
         : mConnection(connection), mWindow(xcb_generate_id(connection.get()))
     {
         xcb_connection_t* c = connection.get();
@@ -75,7 +77,7 @@ public:
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, mWindow, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                             std::uint32_t(names.size()), names.data());
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, mWindow, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                            std::uint32_t(instance.size()), instance.data());
+                            std::uint32_t(title.size()), title.data());
         xcb_map_window(c, mWindow);
         connection.sync();
     }
@@ -133,11 +135,25 @@ TEST_F(UnderOpenbox, AWindowWhoseClientNamesNoProcessIsReportedByItsClassAlone)
 {
     WatchedDisplay display;
     X11Test::Connection connection;
-    WindowWithoutPid bare(connection, "bare-tool");
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return mScreen.viewableWindowTitled("bare-tool"); }));
+    const WindowWithoutPid bare(connection, "bare-tool", "Toolbox");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return mScreen.viewableWindowTitled("Toolbox"); }));
     ASSERT_TRUE(mScreen.activateFromTaskbar(bare.window()));
-    ASSERT_TRUE(display.waitForOwner({0, "bare-tool"}));
-    EXPECT_EQ(display.reports.owners().size(), 2u);
+    EXPECT_TRUE(display.waitForOwner({0, "bare-tool"}));
+}
+
+// Some window managers write the property again at every focus event. openbox writes None between
+// two windows, so a move between two windows of one owner is no repeat there.
+TEST_F(UnderOpenbox, TheActiveWindowNamedAgainIsNotReportedAgain)
+{
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return mScreen.activeWindow() == mSecondWindow; }));
+    WatchedDisplay display;
+    X11Test::Connection connection;
+    connection.setProperty32(connection.root(), connection.atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW,
+                             {std::uint32_t(mSecondWindow)});
+    display.readEvents();
+    ASSERT_TRUE(mScreen.activateFromTaskbar(mFirstWindow));
+    ASSERT_TRUE(display.waitForOwner(mFirstOwner));
+    EXPECT_EQ(display.reports.owners(), (std::vector{mSecondOwner, mFirstOwner}));
 }
 
 TEST_F(UnderOpenbox, ClosingTheActiveWindowReportsTheOneActivatedNext)
