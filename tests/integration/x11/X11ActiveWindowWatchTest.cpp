@@ -175,14 +175,20 @@ TEST_F(UnderOpenbox, ClosingTheLastWindowReportsNone)
     EXPECT_EQ(display.reports.owners(), (std::vector{mSecondOwner, ActiveWindowOwner{}}));
 }
 
-TEST_F(X11ActiveWindowWatchTest, WithoutAWindowManagerReportsNoneAndSaysSoOnce)
+// Focus changes between top-level windows reach no window of the watch's.
+TEST_F(X11ActiveWindowWatchTest, WithoutAWindowManagerReportsNoneAndSaysSoOnceUntilOneStarts)
 {
-    StandinTarget focused; // holds the input focus, which no event on the root follows
+    StandinTarget focused; // holds the input focus
     Doubles::CapturingLog log;
     WatchedDisplay display;
     EXPECT_EQ(display.reports.owners(), std::vector{ActiveWindowOwner{}});
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("_NET_ACTIVE_WINDOW"), std::string::npos) << log.lines()[0];
+
+    const PrivateWindowManager openbox(PrivateWindowManager::Kind::Openbox);
+    StandinTarget later(StandinTarget::builtPath(), {"--title", "Later"}); // openbox makes it active
+    EXPECT_TRUE(display.waitForOwner({later.pid(), "Later"}));
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 } // namespace
