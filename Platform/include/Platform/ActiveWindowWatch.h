@@ -24,8 +24,9 @@ public:
 
     virtual ~ActiveWindowWatch() = default;
     // handler is called once with the window active now, then at each change (an owner that is
-    // none() when no window is active). It may run on any thread that reads the desktop's events,
-    // but never on two at once.
+    // none() when no window is active), never twice in a row with the same owner. It may run on any
+    // thread that reads the desktop's events, but never on two at once, and under the watch's lock:
+    // it must return quickly and must not wait for another thread (hand the owner over instead).
     virtual void watchActiveWindow(Handler handler) = 0;
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
+#include "ActiveWindowReports.h"
 #include "CapturingLog.h"
 #include "EditorWindow.h"
 #include "HeadlessKWin.h"
@@ -143,6 +144,39 @@ TEST_F(PlasmaActivation, XWindowIsActivatedTheX11WayAndTakesItsKeysThroughXTest)
     EXPECT_TRUE(target.waitForLine([](const std::string& line) {
         return line.rfind("KeyPress", 0) == 0 && line.find(" keysym=space ") != std::string::npos;
     }));
+}
+
+// Two native windows activated in turn, by another program as a taskbar does and by the activator
+// itself (whose waiting thread then reads KWin's answer): each change is reported once, with the
+// window's process, never from two threads at once.
+TEST_F(PlasmaActivation, ReportsTheActiveWindowWithItsProcessAtEachChange)
+{
+    TestSupport::ActiveWindowReports reports; // outlives the session, whose threads report to it
+    PlasmaSession session(true);
+    ASSERT_NE(session.activator, nullptr);
+    const auto first = startWev();
+    const auto second = startWev();
+    ASSERT_TRUE(first && second);
+    const auto taskbar = Platform::PlasmaWindowActivator::connect(
+        *session.x11Activator, Platform::X11WindowActivator::kFocusTimeout);
+    ASSERT_NE(taskbar, nullptr);
+    X11Test::EventPump taskbarEvents(*taskbar);
+    const Platform::ActiveWindowOwner firstOwner{first->pid(), "wev"};
+    const Platform::ActiveWindowOwner secondOwner{second->pid(), "wev"};
+    ASSERT_TRUE(taskbar->activateWindowOfProcess(second->pid()));
+
+    session.activator->watchActiveWindow(reports.handler());
+    ASSERT_TRUE(reports.waitForOwner(secondOwner));
+    ASSERT_TRUE(taskbar->activateWindowOfProcess(first->pid()));
+    ASSERT_TRUE(reports.waitForOwner(firstOwner));
+    ASSERT_TRUE(session.activator->activateWindowOfProcess(second->pid()));
+    ASSERT_TRUE(reports.waitForOwner(secondOwner));
+    ASSERT_TRUE(taskbar->activateWindowOfProcess(second->pid())); // active already: no change
+    ASSERT_TRUE(taskbar->activateWindowOfProcess(first->pid()));
+    ASSERT_TRUE(reports.waitForOwner(firstOwner));
+
+    EXPECT_EQ(reports.owners(), (std::vector{secondOwner, firstOwner, secondOwner, firstOwner}));
+    EXPECT_FALSE(reports.overlapped());
 }
 
 TEST_F(PlasmaActivation, ProcessWithoutAWindowGoesToTheX11Activator)

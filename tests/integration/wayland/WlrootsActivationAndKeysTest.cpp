@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
+#include "ActiveWindowReports.h"
 #include "CapturingLog.h"
 #include "EditorWindow.h"
 #include "HeadlessSway.h"
@@ -174,6 +175,37 @@ TEST(WlrootsActivation, ToplevelTheCompositorKeepsInTheBackIsNotActivatedAndSays
     EXPECT_NE(log.lines()[0].find("\"Other\""), std::string::npos) << log.lines()[0];
     session.keys->postKeyChord({0, "space"}); // what a caller that ignored the answer would do
     EXPECT_TRUE(target.staysQuiet(300));
+}
+
+// Two XWayland windows (whose app_id is their WM_CLASS) focused in turn through sway and by the
+// activator itself: each change is reported once by app_id, with no process (the protocol names
+// none), never from two threads at once.
+TEST(WlrootsActivation, ReportsTheActivatedToplevelByItsAppIdAtEachChange)
+{
+    TestSupport::ActiveWindowReports reports; // outlives the session, whose threads report to it
+    WlrootsSession session;
+    ASSERT_NE(session.activator, nullptr);
+    StandinTarget first(StandinTarget::builtPath(), {"--title", "First"});
+    StandinTarget second(StandinTarget::builtPath(), {"--title", "Second"});
+    const Platform::ActiveWindowOwner firstOwner{0, "First"};
+    const Platform::ActiveWindowOwner secondOwner{0, "Second"};
+    ASSERT_TRUE(session.sway.focusWindowTitled("Second"));
+
+    session.activator->watchActiveWindow(reports.handler());
+    ASSERT_TRUE(reports.waitForOwner(secondOwner)); // at once, or when the pump has read sway's answer
+    const std::size_t from = reports.owners().size() - 1;
+    ASSERT_TRUE(session.sway.focusWindowTitled("First"));
+    ASSERT_TRUE(reports.waitForOwner(firstOwner));
+    ASSERT_TRUE(session.activator->activateWindowOfProcess(second.pid()));
+    ASSERT_TRUE(reports.waitForOwner(secondOwner));
+    ASSERT_TRUE(session.sway.focusWindowTitled("Second")); // focused already: no change
+    ASSERT_TRUE(session.sway.focusWindowTitled("First"));
+    ASSERT_TRUE(reports.waitForOwner(firstOwner));
+
+    const auto owners = reports.owners();
+    EXPECT_EQ(std::vector(owners.begin() + std::ptrdiff_t(from), owners.end()),
+              (std::vector{secondOwner, firstOwner, secondOwner, firstOwner}));
+    EXPECT_FALSE(reports.overlapped());
 }
 
 // The six functions' keys (go-to-start, rewind, play/stop, forward, cycle, record as the default
