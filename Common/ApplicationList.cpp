@@ -161,7 +161,8 @@ ExtraButtons loadExtraButtons(PreferenceStore& preferences, const std::string& d
     }
 }
 
-void storeApplications(PreferenceStore& preferences, const std::string& domain, const Applications& applications)
+void storeApplications(PreferenceStore& preferences, const std::string& domain,
+                       const Applications& applications)
 {
     PlistArray entries;
     for (const auto& listed : applications) {
@@ -173,7 +174,8 @@ void storeApplications(PreferenceStore& preferences, const std::string& domain, 
         entries.emplace_back(std::move(entry));
     }
     preferences.CFPreferencesSetValue(kApplicationsKey, PlistValue(std::move(entries)), domain);
-    const ListedApplication& first = applications.empty() ? ListedApplication::garageBand() : applications.front();
+    const ListedApplication& first =
+        applications.empty() ? ListedApplication::garageBand() : applications.front();
     preferences.CFPreferencesSetValue(kTargetKey, PlistValue(first.application), domain);
     if (first.application == kOther) {
         preferences.CFPreferencesSetValue(kOtherApplicationKey, PlistValue(first.executable), domain);
@@ -188,8 +190,8 @@ void storeExtraButtons(PreferenceStore& preferences, const std::string& domain, 
         PlistDictionary keys;
         for (const auto& [application, chord] : button.keys)
             keys.emplace(application, describeKeyChord(chord));
-        entries.emplace_back(PlistDictionary{
-            {kNameKey, button.name}, {kSysexKey, button.sysex}, {kKeysKey, std::move(keys)}});
+        entries.emplace_back(
+            PlistDictionary{{kNameKey, button.name}, {kSysexKey, button.sysex}, {kKeysKey, std::move(keys)}});
     }
     preferences.CFPreferencesSetValue(kExtraButtonsKey, PlistValue(std::move(entries)), domain);
 }
