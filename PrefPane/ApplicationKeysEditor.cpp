@@ -36,19 +36,21 @@ ApplicationKeysEditor::ApplicationKeysEditor(Workspace& workspace, Edited edited
     mOtherApplication->setToolTip(tr("The executable name of a running application"));
     layout->addWidget(mTitle, 0, 0, 1, 2);
     layout->addWidget(mOtherApplication, 0, 2, 1, 2);
+    // Two functions a line, so that the keys stand beside the list of applications.
     for (std::size_t i = 0; i < mKeys.size(); ++i) {
         mKeys[i] = new QLineEdit(this);
         mKeys[i]->setObjectName(QStringLiteral("mTargetKey%1").arg(i));
         mKeys[i]->setToolTip(tr("A key as \"ctrl+shift+l\"; empty: this function does nothing"));
         auto* label = new QLabel(tr(kFunctionLabels[i]), this);
         label->setBuddy(mKeys[i]);
-        layout->addWidget(label, 1 + int(i / 3), int(i % 3) * 2);
-        layout->addWidget(mKeys[i], 1 + int(i / 3), int(i % 3) * 2 + 1);
+        layout->addWidget(label, 1 + int(i / 2), int(i % 2) * 2);
+        layout->addWidget(mKeys[i], 1 + int(i / 2), int(i % 2) * 2 + 1);
         connect(mKeys[i], &QLineEdit::editingFinished, this, [this, i] { keyEdited(i); });
     }
     mCaveat->setObjectName("mTargetCaveat");
     mCaveat->setWordWrap(true);
-    layout->addWidget(mCaveat, 3, 0, 1, 6);
+    layout->addWidget(mCaveat, 4, 0, 1, 4);
+    layout->setRowStretch(5, 1);
     // Offered once a name is complete: picked from the list, or typed and confirmed (Return or leaving
     // the field). Each store makes the listener reload, and a half-typed name is no application.
     connect(mOtherApplication, &QComboBox::textActivated, this, [this] { otherApplicationChosen(); });
@@ -71,7 +73,9 @@ void ApplicationKeysEditor::showApplication(const ListedApplication& application
         mOtherApplication->setStyleSheet(QString());
     }
     const Keys keys = profile ? profile->keys : application.otherKeys;
-    mCaveat->setText(profile ? QString::fromStdString(profile->caveat) : QString());
+    mCaveat->setText(profile                      ? QString::fromStdString(profile->caveat)
+                     : application.isGarageBand() ? tr("GarageBand is driven with its own transport keys.")
+                                                  : QString());
     mCaveat->setVisible(!mCaveat->text().isEmpty());
     for (std::size_t i = 0; i < mKeys.size(); ++i) {
         mKeys[i]->setReadOnly(!other);

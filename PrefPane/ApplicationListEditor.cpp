@@ -40,6 +40,9 @@ ApplicationListEditor::ApplicationListEditor(Platform::PreferenceStore& preferen
           workspace, [this](const ListedApplication& application) { return edited(application); }, this))
 {
     mList->setObjectName("mApplicationList");
+    // As tall as the buttons and the keys beside it: few applications are listed.
+    mList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    mList->setMinimumHeight(mList->fontMetrics().height() * 4);
     mList->setToolTip(tr("The application in use gets the keys; when none of them is, the one used last"));
     mAdd->setObjectName("mAddApplication");
     mAdd->setText(tr("Add"));
@@ -57,15 +60,15 @@ ApplicationListEditor::ApplicationListEditor(Platform::PreferenceStore& preferen
         buttons->addWidget(button);
     }
     buttons->addStretch();
-    auto* listRow = new QHBoxLayout;
-    listRow->addWidget(mList, 1);
-    listRow->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
+    auto* list = new QVBoxLayout;
+    list->addWidget(new QLabel(tr("Send the keys to (the one in use gets them):"), this));
+    list->addWidget(mList, 1);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(tr("Send the keys to (the one in use gets them):"), this));
-    layout->addLayout(listRow);
-    layout->addWidget(mKeys);
-    mList->setMaximumHeight(mList->fontMetrics().height() * 5);
+    layout->addLayout(list, 1);
+    layout->addLayout(buttons);
+    layout->addSpacing(12);
+    layout->addWidget(mKeys, 2);
 
     connect(mAddMenu, &QMenu::aboutToShow, this, [this] { fillAddMenu(); });
     connect(mRemove, &QPushButton::clicked, this, [this] { removeSelected(); });

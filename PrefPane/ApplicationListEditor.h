@@ -19,7 +19,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 
-// The applications that receive the keys, in the user's order (the one in use gets them), and below
+// The applications that receive the keys, in the user's order (the one in use gets them), and beside
 // them the selected one's keys. Add offers GarageBand and the known applications not listed yet, and
 // "Other…"; Remove keeps at least one named application; Move up and Move down reorder. Every
 // finished change is stored in the listener's domain at once, then `changed` runs. An "Other…"

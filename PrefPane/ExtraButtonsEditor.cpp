@@ -39,6 +39,10 @@ ExtraButtonsEditor::ExtraButtonsEditor(Platform::PreferenceStore& preferences, D
     mTable->setSelectionMode(QAbstractItemView::SingleSelection);
     mTable->verticalHeader()->hide();
     mTable->horizontalHeader()->setStretchLastSection(true);
+    // As tall as its rows when the window opens, and never less than two of them.
+    mTable->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    mTable->setMinimumHeight(mTable->horizontalHeader()->sizeHint().height() +
+                             2 * mTable->verticalHeader()->defaultSectionSize() + 2 * mTable->frameWidth());
     mTable->setToolTip(tr("Name the button, type or learn its message, and type a key for each application; "
                           "an empty key sends nothing to that application"));
     mAdd->setObjectName("mAddExtraButton");
@@ -48,15 +52,15 @@ ExtraButtonsEditor::ExtraButtonsEditor(Platform::PreferenceStore& preferences, D
     for (QPushButton* button : {mAdd, mRemove})
         button->setFixedWidth(button->sizeHint().height() + 8);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(mAdd);
-    buttons->addWidget(mRemove);
-    buttons->addStretch();
+    auto* title = new QHBoxLayout;
+    title->addWidget(new QLabel(tr("More buttons (each key goes to the application of its column):"), this));
+    title->addStretch();
+    title->addWidget(mAdd);
+    title->addWidget(mRemove);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(tr("More buttons (each key goes to the application of its column):"), this));
+    layout->addLayout(title);
     layout->addWidget(mTable);
-    layout->addLayout(buttons);
 
     connect(mAdd, &QPushButton::clicked, this, [this] {
         mModel->addButton();

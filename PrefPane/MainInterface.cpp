@@ -5,6 +5,7 @@
 #include "ApplicationListEditor.h"
 #include "AssignmentWarning.h"
 #include "CBPreferencePane.h"
+#include "DefaultMappings.h"
 #include "ExtraButtonsEditor.h"
 #include "MappingsTableModel.h"
 #include "MissingTargetOffer.h"
@@ -104,6 +105,12 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
         kSysex,
         new SysexColumnDelegate(std::make_unique<CBSysexFormatter>(owner.mServices.beep), ui.mTableView));
     ui.mTableView->horizontalHeader()->resizeSection(kFunction, 90);
+    // The six rows are always in sight; the message column stretches.
+    ui.mTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui.mTableView->setMinimumHeight(ui.mTableView->horizontalHeader()->sizeHint().height() +
+                                    int(DefaultMappings::kFunctionNames.size()) *
+                                        ui.mTableView->verticalHeader()->defaultSectionSize() +
+                                    2 * ui.mTableView->frameWidth());
 
     // The spinner keeps its place in the row while it is hidden.
     QSizePolicy spinnerPolicy = ui.mSpinner->sizePolicy();
@@ -131,13 +138,14 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
         offer->refresh(applications->applications());
         extra->setApplications(applications->applications());
     };
-    QObject::connect(applications, &ApplicationListEditor::applicationsChanged, followList);
-    followList();
-    QObject::connect(warning, &AssignmentWarning::cleared, [&owner] { owner.clearMarkedMessage(); });
     ui.mappingsLayout->insertWidget(0, offer);
     ui.mappingsLayout->insertWidget(1, applications);
     ui.mappingsLayout->insertWidget(ui.mappingsLayout->indexOf(ui.mTableView) + 1, extra);
     ui.mappingsLayout->insertWidget(ui.mappingsLayout->indexOf(extra) + 1, warning);
+    // Once in the tab: shown before, the offer would open as a window of its own.
+    QObject::connect(applications, &ApplicationListEditor::applicationsChanged, followList);
+    followList();
+    QObject::connect(warning, &AssignmentWarning::cleared, [&owner] { owner.clearMarkedMessage(); });
 
     // The about box is a tab of its own, from its own interface file.
     auto* aboutTab = new QWidget;
