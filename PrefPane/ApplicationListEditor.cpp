@@ -156,12 +156,15 @@ bool ApplicationListEditor::edited(const ListedApplication& application)
     ListedApplication& listed = mApplications[std::size_t(*row)];
     if (application.name().empty() ? !listed.name().empty() : isListed(application.name(), row))
         return false;
-    const bool renamed = listed.name() != application.name();
+    const std::string previousName = listed.name();
     listed = application;
     mList->item(*row)->setText(titleOf(listed));
     store();
-    if (renamed)
+    if (previousName != listed.name()) {
         emit applicationsChanged();
+        if (!previousName.empty())
+            emit applicationRenamed(previousName, listed.name());
+    }
     return true;
 }
 

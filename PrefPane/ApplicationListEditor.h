@@ -40,6 +40,8 @@ public:
 signals:
     // The applications, their names or their order changed.
     void applicationsChanged();
+    // An "Other…" entry was named anew; follows applicationsChanged.
+    void applicationRenamed(const std::string& from, const std::string& to);
 
 private:
     void load();

@@ -93,7 +93,19 @@ void CBPreferencePane::restoreDefaultMappings(const void* sender)
     const bool askedByUser = sender != this;
     if (askedByUser && mTableView)
         mTableView->clearSelection();
-    prefsSetMappingsArray(DefaultMappings::records());
+    const PlistArray defaults = DefaultMappings::records();
+    if (askedByUser && mExtraButtons && mAssignmentWarning) {
+        // A default message an extra button holds would be assigned twice: nothing is restored.
+        for (const auto& record : defaults) {
+            const auto& sysex = *valueFor<PlistData>(*record.getIf<PlistDictionary>(), kSysexKey);
+            if (const auto holder = SysexAssignments::holderOf(sysex, mExtraButtons->model().assignments())) {
+                mAssignmentWarning->refuse(sysex, *holder);
+                return;
+            }
+        }
+        mAssignmentWarning->clear();
+    }
+    prefsSetMappingsArray(defaults);
     if (askedByUser) {
         loadFromPrefs();
         reloadTable();

@@ -43,6 +43,18 @@ void ExtraButtonsModel::setApplications(std::vector<std::string> names)
     endResetModel();
 }
 
+void ExtraButtonsModel::renameApplication(const std::string& from, const std::string& to)
+{
+    bool moved = false;
+    for (ExtraButton& button : mButtons)
+        if (auto key = button.keys.extract(from)) {
+            button.keys.insert_or_assign(to, key.mapped());
+            moved = true;
+        }
+    if (moved)
+        emit edited();
+}
+
 QString ExtraButtonsModel::holderName(int row) const
 {
     const std::string& name = mButtons[std::size_t(row)].name;

@@ -32,6 +32,8 @@ public:
     void setButtons(ApplicationList::ExtraButtons buttons);
     const ApplicationList::ExtraButtons& buttons() const { return mButtons; }
     void setApplications(std::vector<std::string> names);
+    // The keys stored for an application go with it to its new name.
+    void renameApplication(const std::string& from, const std::string& to);
     const std::vector<std::string>& applications() const { return mApplications; }
     // This table's messages, but for the row given.
     std::vector<SysexAssignments::Assigned> assignments(std::optional<int> except = std::nullopt) const;

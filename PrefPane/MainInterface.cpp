@@ -144,6 +144,8 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
     ui.mappingsLayout->insertWidget(ui.mappingsLayout->indexOf(extra) + 1, warning);
     // Once in the tab: shown before, the offer would open as a window of its own.
     QObject::connect(applications, &ApplicationListEditor::applicationsChanged, followList);
+    QObject::connect(applications, &ApplicationListEditor::applicationRenamed, &extra->model(),
+                     &ExtraButtonsModel::renameApplication);
     followList();
     QObject::connect(warning, &AssignmentWarning::cleared, [&owner] { owner.clearMarkedMessage(); });
 

@@ -11,8 +11,11 @@
 #include "LearnProtocol.h"
 
 #include <QColor>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTest>
 
 using namespace Platform;
 using namespace ApplicationList;
@@ -145,6 +148,26 @@ TEST_F(ExtraButtonsTest, TheKeyColumnsFollowTheListOfApplications)
     EXPECT_EQ(stored(), storedButtons({{"Undo last", kUndo, {{"VLC", "ctrl+z"}, {"mpv", "u"}}}}));
 }
 
+TEST_F(ExtraButtonsTest, AnOtherApplicationNamedAnewTakesItsKeysAlong)
+{
+    mMemoryPreferences.storeOnDisk(
+        kApplicationsKey,
+        PlistArray{entry("Ardour"), PlistDictionary{{kApplicationKey, "Other"}, {kExecutableKey, "looper"}}},
+        kListenerID);
+    mMemoryPreferences.storeOnDisk(kExtraButtonsKey,
+                                   storedButtons({{"Undo", kUndo, {{"Ardour", "ctrl+z"}, {"looper", "u"}}}}),
+                                   kListenerID);
+    openPane();
+    widget<QListWidget>("mApplicationList")->setCurrentRow(1);
+    QLineEdit* name = widget<QComboBox>("mOtherApplication")->lineEdit();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "looper2");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(headers(), (std::vector<QString>{"Name", "Message", "Ardour", "looper2"}));
+    EXPECT_EQ(stored(), storedButtons({{"Undo", kUndo, {{"Ardour", "ctrl+z"}, {"looper2", "u"}}}}));
+}
+
 // Compared as the listener compares them: a missing end byte counts as present.
 TEST_F(ExtraButtonsTest, AMessageAssignedTwiceIsRefusedMarkedAndNotStored)
 {
@@ -225,6 +248,24 @@ TEST_F(ExtraButtonsTest, AMessageAssignedTwiceIsRefusedMarkedAndNotStored)
             EXPECT_NE(stored(), buttons);
         mPane.reset();
     }
+}
+
+TEST_F(ExtraButtonsTest, RestoringADefaultAnExtraButtonHoldsRestoresNothing)
+{
+    PlistArray six = DefaultMappings::records();
+    (*six[2].getIf<PlistDictionary>())["sysex"] = PlistData{0xF0, 0x33, 0xF7};
+    mMemoryPreferences.storeOnDisk(ListenerPaneContract::kMappingsKey, six, kListenerID);
+    mMemoryPreferences.storeOnDisk(kExtraButtonsKey, storedButtons({{"Undo", {0xF0, 0x7D, 0x03, 0xF7}, {}}}),
+                                   kListenerID);
+    openPane();
+    button("restoreDefaultsButton")->click();
+    EXPECT_EQ(warning(), "F0 7D 03 F7 is already assigned to Undo; nothing was stored");
+    EXPECT_EQ(storedSix(), PlistValue(six));
+
+    typeInCell(extra(), 0, kMessage, "F0 7D 10 F7");
+    button("restoreDefaultsButton")->click();
+    EXPECT_EQ(warning(), "");
+    EXPECT_EQ(storedSix(), PlistValue(DefaultMappings::records()));
 }
 
 TEST_F(ExtraButtonsTest, LearnFillsTheSelectedExtraRowAndOneRowIsSelectedInBothTables)
