@@ -16,10 +16,11 @@ class QLabel;
 class QLineEdit;
 
 // The keys one listed application receives: a known application's keys, read-only ("unmapped" where
-// it has none, with what a user should know about them); GarageBand's own, none shown; for "Other",
-// the application (picked from the running ones or typed) and a typed key per function. A finished
-// edit that leaves every key readable hands the application as it now stands to `edited`, which
-// answers whether it takes it; a text that is no key, or a name it refuses, stays in its field in red.
+// it has none, with what a user should know about them); for GarageBand, a line that it is driven
+// with its own keys; for "Other", the application (picked from the running ones or typed) and a
+// typed key per function. A finished edit that leaves every key readable hands the application as it
+// now stands to `edited`, which answers whether it takes it; a text that is no key, or a name it
+// refuses, stays in its field in red.
 class ApplicationKeysEditor : public QWidget {
     Q_OBJECT
 public:

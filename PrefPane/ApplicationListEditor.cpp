@@ -43,7 +43,8 @@ ApplicationListEditor::ApplicationListEditor(Platform::PreferenceStore& preferen
     // As tall as the buttons and the keys beside it: few applications are listed.
     mList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     mList->setMinimumHeight(mList->fontMetrics().height() * 4);
-    mList->setToolTip(tr("The application in use gets the keys; when none of them is, the one used last"));
+    mList->setToolTip(tr("The application in use gets the keys; when none of them is, the one used last, "
+                         "else the first that runs"));
     mAdd->setObjectName("mAddApplication");
     mAdd->setText(tr("Add"));
     mAdd->setPopupMode(QToolButton::InstantPopup);
