@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
-// Learn: the selected row takes the next message the running listener hears, stored as a typed
-// edit would be; the pane gives up after a bounded wait.
+// Learn: the selected row, of the six or of the extra buttons, takes the next message the running
+// listener hears, stored as a typed edit would be; the pane gives up after a bounded wait.
 #include "CBPreferencePane.h"
 
 #include "CBDataAdditions.h"
+#include "ExtraButtonsEditor.h"
 #include "LearnProtocol.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,13 @@ using namespace Platform;
 namespace {
 
 constexpr std::chrono::milliseconds kLearnCheckInterval{200};
+
+std::optional<int> selectedRow(const QTableView* table)
+{
+    const auto* selection = table ? table->selectionModel() : nullptr;
+    const auto rows = selection ? selection->selectedRows() : QModelIndexList();
+    return rows.isEmpty() ? std::nullopt : std::optional(rows.front().row());
+}
 
 } // namespace
 
@@ -42,17 +50,20 @@ void CBPreferencePane::syncLearnButton()
 {
     if (!mLearnButton || !mTableView)
         return;
-    const bool rowSelected = mTableView->selectionModel() && mTableView->selectionModel()->hasSelection();
+    const bool rowSelected =
+        selectedRow(mTableView) || (mExtraButtons && selectedRow(mExtraButtons->table()));
     mLearnButton->setEnabled(mLearnListenerRunning && rowSelected && !mLearnRow);
 }
 
 // A second press while one is pending asks again for the row selected now.
 void CBPreferencePane::learn(const void*)
 {
-    const auto selected = mTableView->selectionModel()->selectedRows();
-    if (selected.isEmpty())
+    if (const auto row = selectedRow(mTableView))
+        mLearnRow = LearnRow{mTableView, *row};
+    else if (const auto extra = mExtraButtons ? selectedRow(mExtraButtons->table()) : std::nullopt)
+        mLearnRow = LearnRow{mExtraButtons->table(), *extra};
+    else
         return;
-    mLearnRow = selected.front().row();
     mLearnAsked = mServices.clock();
     mServices.distributedCenter.postNotificationName(
         LearnProtocol::kRequest, bundleIdentifierOfListener(),
@@ -88,17 +99,20 @@ void CBPreferencePane::handleLearnReply(const Notification& notification)
     const auto* bytes = valueFor<PlistData>(notification.userInfo, LearnProtocol::kSysexKey);
     if (!bytes)
         return;
-    const int row = *mLearnRow;
+    const LearnRow learning = *mLearnRow;
     mLearnTimer.reset();
     mLearnRow.reset();
-    tableViewSetObjectValueForTableColumnRow(
-        mTableView, QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size())),
-        mSysexColumn, row);
-    reloadTable();
-    mTableView->selectRow(row); // the reload dropped the selection; the next Learn starts from here
-    mLearnStatus->setText(
-        QObject::tr("Row %1 learned %2")
-            .arg(row + 1)
-            .arg(QString::fromStdString(CBDataAdditions::sysexStringValue(*bytes)).trimmed()));
+    const QString heard = QString::fromStdString(CBDataAdditions::sysexStringValue(*bytes)).trimmed();
+    if (learning.table == mTableView) {
+        const bool stored = assignMessage(learning.row, *bytes);
+        reloadTable();
+        mTableView->selectRow(learning.row); // the reload dropped the selection; the next Learn starts here
+        mLearnStatus->setText(stored ? QObject::tr("Row %1 learned %2").arg(learning.row + 1).arg(heard)
+                                     : QString());
+    } else {
+        const bool stored = mExtraButtons->model().setMessage(learning.row, *bytes);
+        mLearnStatus->setText(
+            stored ? QObject::tr("Extra button %1 learned %2").arg(learning.row + 1).arg(heard) : QString());
+    }
     syncLearnButton();
 }

@@ -4,7 +4,9 @@
 // the defaults, and the table's data source.
 #include "CBPreferencePane.h"
 
+#include "AssignmentWarning.h"
 #include "DefaultMappings.h"
+#include "ExtraButtonsEditor.h"
 #include "ListenerPaneContract.h"
 #include "MappingsTableModel.h"
 
@@ -13,6 +15,7 @@
 
 #include <QTableView>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Platform;
@@ -90,7 +93,19 @@ void CBPreferencePane::restoreDefaultMappings(const void* sender)
     const bool askedByUser = sender != this;
     if (askedByUser && mTableView)
         mTableView->clearSelection();
-    prefsSetMappingsArray(DefaultMappings::records());
+    const PlistArray defaults = DefaultMappings::records();
+    if (askedByUser && mExtraButtons && mAssignmentWarning) {
+        // A default message an extra button holds would be assigned twice: nothing is restored.
+        for (const auto& record : defaults) {
+            const auto& sysex = *valueFor<PlistData>(*record.getIf<PlistDictionary>(), kSysexKey);
+            if (const auto holder = SysexAssignments::holderOf(sysex, mExtraButtons->model().assignments())) {
+                mAssignmentWarning->refuse(sysex, *holder);
+                return;
+            }
+        }
+        mAssignmentWarning->clear();
+    }
+    prefsSetMappingsArray(defaults);
     if (askedByUser) {
         loadFromPrefs();
         reloadTable();
@@ -147,6 +162,61 @@ void CBPreferencePane::tableViewSetObjectValueForTableColumnRow(const QTableView
         return;
     }
     const QByteArray bytes = object.toByteArray();
-    (*record)[kSysexKey] = PlistData(bytes.begin(), bytes.end());
+    assignMessage(row, PlistData(bytes.begin(), bytes.end()));
+}
+
+bool CBPreferencePane::tableViewCellIsMarked(const QTableView*, const TableColumn* column, int row) const
+{
+    return column == mSysexColumn && mMarkedRow == row;
+}
+
+std::vector<SysexAssignments::Assigned> CBPreferencePane::assignedMessages(std::optional<int> except) const
+{
+    std::vector<SysexAssignments::Assigned> assigned;
+    for (int row = 0; row < numberOfRowsInTableView(mTableView); ++row) {
+        const PlistDictionary* record = recordAt(mMappingsArray, row);
+        const auto* sysex = record ? valueFor<PlistData>(*record, kSysexKey) : nullptr;
+        if (row == except || !sysex)
+            continue;
+        const auto* function = valueFor<std::string>(*record, kFunctionKey);
+        const auto* name = function ? std::find(DefaultMappings::kFunctionNames.begin(),
+                                                DefaultMappings::kFunctionNames.end(), *function)
+                                    : DefaultMappings::kFunctionNames.end();
+        const QString holder = name != DefaultMappings::kFunctionNames.end()
+                                   ? QObject::tr(DefaultMappings::kFunctionLabels[std::size_t(
+                                         name - DefaultMappings::kFunctionNames.begin())])
+                                   : QObject::tr("row %1").arg(row + 1);
+        assigned.push_back({holder, *sysex});
+    }
+    return assigned;
+}
+
+bool CBPreferencePane::assignMessage(int row, const PlistData& message)
+{
+    PlistDictionary* record = recordAt(mMappingsArray, row);
+    if (!record)
+        return false;
+    auto assigned = assignedMessages(row);
+    if (mExtraButtons) {
+        const auto extra = mExtraButtons->model().assignments();
+        assigned.insert(assigned.end(), extra.begin(), extra.end());
+    }
+    if (const auto holder = SysexAssignments::holderOf(message, assigned)) {
+        mMarkedRow = row;
+        if (mAssignmentWarning)
+            mAssignmentWarning->refuse(message, *holder);
+        return false;
+    }
+    (*record)[kSysexKey] = message;
+    if (mAssignmentWarning)
+        mAssignmentWarning->clear();
     prefsSetMappingsArray(*mMappingsArray);
+    return true;
+}
+
+void CBPreferencePane::clearMarkedMessage()
+{
+    mMarkedRow.reset();
+    if (mTableView)
+        mTableView->viewport()->update();
 }

@@ -4,6 +4,7 @@
 
 #include "PLXWebStuffDelegate.h"
 #include "PaneServices.h"
+#include "SysexAssignments.h"
 #include "TableDataSource.h"
 
 #include "Platform/PreferencePane.h"
@@ -16,6 +17,8 @@
 #include <optional>
 #include <string>
 
+class AssignmentWarning;
+class ExtraButtonsEditor;
 class QAbstractButton;
 class QDialog;
 class QLabel;
@@ -84,6 +87,14 @@ public:
                                                    int row) const override;
     void tableViewSetObjectValueForTableColumnRow(const QTableView* tableView, const QVariant& object,
                                                   const TableColumn* column, int row) override;
+    bool tableViewCellIsMarked(const QTableView* tableView, const TableColumn* column,
+                               int row) const override;
+    // The six rows' messages, but for the row given.
+    std::vector<SysexAssignments::Assigned> assignedMessages(std::optional<int> except = std::nullopt) const;
+    // Stores message in row unless another button holds it, which the pane shows; answers whether
+    // it stored it.
+    bool assignMessage(int row, const Platform::PlistData& message);
+    void clearMarkedMessage();
 
     // CBLearnAdditions: a row takes the next message the running listener hears.
     static constexpr const char* kLearnWaiting = "Press the controller's button for this row…";
@@ -94,7 +105,7 @@ public:
     void handleLearnReply(const Platform::Notification& notification);
     void cancelLearn();
     void checkLearnWait();
-    // Learn works on a selected row while the listener runs and no learning is pending.
+    // Learn works on a selected row of either table while the listener runs and no learning is pending.
     void syncLearnButton();
 
     // CBPrefsAdditions.
@@ -150,17 +161,25 @@ private:
     Platform::NSTextView* mTitleTextview = nullptr;
     QAbstractButton* mLearnButton = nullptr;
     QLabel* mLearnStatus = nullptr;
+    ExtraButtonsEditor* mExtraButtons = nullptr;
+    AssignmentWarning* mAssignmentWarning = nullptr;
 
     // The working copy of the stored mappings: none before initMappingsPane and after
     // deallocMappingsPane.
     std::optional<Platform::PlistArray> mMappingsArray;
+    // The row whose message was refused, marked until the refusal's line clears.
+    std::optional<int> mMarkedRow;
 
     bool mRestartingListener = false;
     bool mListenerWasRunning = false;
     std::unique_ptr<QTimer> mListenerStatusTimer;
 
     // The row learning, while the pane waits for the listener's reply.
-    std::optional<int> mLearnRow;
+    struct LearnRow {
+        const QTableView* table;
+        int row;
+    };
+    std::optional<LearnRow> mLearnRow;
     std::chrono::steady_clock::time_point mLearnAsked;
     std::unique_ptr<QTimer> mLearnTimer;
     bool mLearnListenerRunning = false;

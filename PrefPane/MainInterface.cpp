@@ -2,11 +2,14 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "MainInterface.h"
 
+#include "ApplicationListEditor.h"
+#include "AssignmentWarning.h"
 #include "CBPreferencePane.h"
+#include "DefaultMappings.h"
+#include "ExtraButtonsEditor.h"
 #include "MappingsTableModel.h"
 #include "MissingTargetOffer.h"
 #include "SysexColumnDelegate.h"
-#include "TargetApplicationPicker.h"
 #include "ui_AboutBox.h"
 #include "ui_CBPreferencePane.h"
 #include "ui_UpdatesTab.h"
@@ -102,6 +105,12 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
         kSysex,
         new SysexColumnDelegate(std::make_unique<CBSysexFormatter>(owner.mServices.beep), ui.mTableView));
     ui.mTableView->horizontalHeader()->resizeSection(kFunction, 90);
+    // The six rows are always in sight; the message column stretches.
+    ui.mTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui.mTableView->setMinimumHeight(ui.mTableView->horizontalHeader()->sizeHint().height() +
+                                    int(DefaultMappings::kFunctionNames.size()) *
+                                        ui.mTableView->verticalHeader()->defaultSectionSize() +
+                                    2 * ui.mTableView->frameWidth());
 
     // The spinner keeps its place in the row while it is hidden.
     QSizePolicy spinnerPolicy = ui.mSpinner->sizePolicy();
@@ -112,19 +121,33 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
 
     objects->willRestartPanel = makeRestartSheet(owner);
 
-    // Above the list: what is missing, then the choice that settles it.
-    const auto picker = std::make_shared<TargetApplicationPicker*>(); // made once the offer is
+    // Above the six: what is missing, then the applications that receive the keys. Below them the
+    // extra buttons, then why a message was not stored.
     const auto listenerDomain = [&owner] { return owner.bundleIdentifierOfListener(); };
+    const auto changed = [&owner] { owner.broadcastPrefsChange(); };
+    auto* applications = new ApplicationListEditor(owner.mServices.preferences, owner.mServices.workspace,
+                                                   listenerDomain, changed);
     auto* offer =
-        new MissingTargetOffer(owner.mServices.preferences, owner.mServices.workspace, listenerDomain,
-                               [picker](const std::string& target) { (*picker)->choose(target); });
-    *picker = new TargetApplicationPicker(owner.mServices.preferences, owner.mServices.workspace,
-                                          listenerDomain, [&owner, offer] {
-                                              owner.broadcastPrefsChange();
-                                              offer->refresh();
-                                          });
+        new MissingTargetOffer(owner.mServices.workspace,
+                               [applications](const std::string& profile) { applications->adopt(profile); });
+    auto* warning = new AssignmentWarning;
+    auto* extra = new ExtraButtonsEditor(
+        owner.mServices.preferences, listenerDomain, std::make_unique<CBSysexFormatter>(owner.mServices.beep),
+        [&owner] { return owner.assignedMessages(); }, *warning, changed);
+    const auto followList = [applications, offer, extra] {
+        offer->refresh(applications->applications());
+        extra->setApplications(applications->applications());
+    };
     ui.mappingsLayout->insertWidget(0, offer);
-    ui.mappingsLayout->insertWidget(1, *picker);
+    ui.mappingsLayout->insertWidget(1, applications);
+    ui.mappingsLayout->insertWidget(ui.mappingsLayout->indexOf(ui.mTableView) + 1, extra);
+    ui.mappingsLayout->insertWidget(ui.mappingsLayout->indexOf(extra) + 1, warning);
+    // Once in the tab: shown before, the offer would open as a window of its own.
+    QObject::connect(applications, &ApplicationListEditor::applicationsChanged, followList);
+    QObject::connect(applications, &ApplicationListEditor::applicationRenamed, &extra->model(),
+                     &ExtraButtonsModel::renameApplication);
+    followList();
+    QObject::connect(warning, &AssignmentWarning::cleared, [&owner] { owner.clearMarkedMessage(); });
 
     // The about box is a tab of its own, from its own interface file.
     auto* aboutTab = new QWidget;
@@ -149,12 +172,23 @@ std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner)
     owner.mTitleTextview = about.mTitleTextview;
     owner.mLearnButton = ui.mLearnButton;
     owner.mLearnStatus = ui.mLearnStatus;
+    owner.mExtraButtons = extra;
+    owner.mAssignmentWarning = warning;
     addUpdatesTab(*objects, ui, owner, owner.mServices);
 
     QObject::connect(ui.mLearnButton, &QPushButton::clicked,
                      [&owner, button = ui.mLearnButton] { owner.learn(button); });
-    QObject::connect(ui.mTableView->selectionModel(), &QItemSelectionModel::selectionChanged,
-                     [&owner] { owner.syncLearnButton(); });
+    // One Learn for both tables: a row selected in one leaves none selected in the other.
+    const auto selectOnly = [&owner](QTableView* selected, QTableView* other) {
+        QObject::connect(selected->selectionModel(), &QItemSelectionModel::selectionChanged,
+                         [&owner, selected, other] {
+                             if (selected->selectionModel()->hasSelection())
+                                 other->clearSelection();
+                             owner.syncLearnButton();
+                         });
+    };
+    selectOnly(ui.mTableView, extra->table());
+    selectOnly(extra->table(), ui.mTableView);
     QObject::connect(ui.restoreDefaultsButton, &QPushButton::clicked,
                      [&owner, button = ui.restoreDefaultsButton] { owner.restoreDefaultMappings(button); });
     QObject::connect(ui.mStartButton, &QPushButton::clicked,

@@ -21,6 +21,8 @@ struct MainInterface {
 };
 
 // Loads CBPreferencePane.ui, creates the table model (the owner is its data source) and the sysex
-// column's delegate, builds the restart sheet, adds the Updates tab (UpdatesTab.ui) with the update
-// checker behind it, connects the owner's outlets and actions, and wakes the update checker.
+// column's delegate, adds to the Mappings tab the missing-application offer, the list of applications
+// that receive the keys, the extra buttons and the line that refuses a message assigned twice, builds
+// the restart sheet, adds the Updates tab (UpdatesTab.ui) with the update checker behind it,
+// connects the owner's outlets and actions, and wakes the update checker.
 std::unique_ptr<MainInterface> loadMainInterface(CBPreferencePane& owner);

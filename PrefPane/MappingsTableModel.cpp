@@ -2,6 +2,8 @@
 // Copyright (c) 2026 Cuebolt developers
 #include "MappingsTableModel.h"
 
+#include "AssignmentWarning.h"
+
 #include <QImage>
 #include <QTableView>
 
@@ -41,6 +43,10 @@ QVariant MappingsTableModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
+    if (role == Qt::BackgroundRole)
+        return mDataSource.tableViewCellIsMarked(&mTableView, column(index.column()), index.row())
+                   ? QVariant(AssignmentWarning::kMarkColor)
+                   : QVariant();
     const QVariant object =
         mDataSource.tableViewObjectValueForTableColumnRow(&mTableView, column(index.column()), index.row());
     if (object.typeId() == QMetaType::QImage)

@@ -15,6 +15,7 @@
 
 using namespace Platform;
 using namespace TargetApplications;
+using namespace ApplicationList;
 
 namespace {
 
@@ -42,12 +43,23 @@ bool hasDesktopEntry(const std::vector<DesktopApplication>& applications,
     });
 }
 
+// "Ardour", "Ardour and mpv", "Ardour, mpv and VLC"
+QString listed(const std::vector<std::string>& names)
+{
+    QString text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? MissingTargetOffer::tr(" and ") : QStringLiteral(", ");
+        text += QString::fromStdString(names[i]);
+    }
+    return text;
+}
+
 } // namespace
 
-MissingTargetOffer::MissingTargetOffer(PreferenceStore& preferences, Workspace& workspace, Domain domain,
-                                       Choose choose, QWidget* parent)
-    : QFrame(parent), mPreferences(preferences), mWorkspace(workspace), mDomain(std::move(domain)),
-      mChoose(std::move(choose)), mMessage(new QLabel(this)), mButtons(new QHBoxLayout)
+MissingTargetOffer::MissingTargetOffer(Workspace& workspace, Choose choose, QWidget* parent)
+    : QFrame(parent), mWorkspace(workspace), mChoose(std::move(choose)), mMessage(new QLabel(this)),
+      mButtons(new QHBoxLayout)
 {
     setObjectName("mMissingTargetOffer");
     setFrameShape(QFrame::StyledPanel);
@@ -56,57 +68,62 @@ MissingTargetOffer::MissingTargetOffer(PreferenceStore& preferences, Workspace& 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mMessage);
     layout->addLayout(mButtons);
-    refresh();
+    hide();
 }
 
-void MissingTargetOffer::refresh()
+void MissingTargetOffer::refresh(const Applications& applications)
 {
     const auto installed = desktopApplications();
-    const auto missing = missingChoice(installed);
-    setVisible(missing.has_value());
-    if (!missing)
+    std::vector<std::string> missing;
+    for (const ListedApplication& application : applications)
+        if (!isInstalled(application, installed))
+            missing.push_back(application.name());
+    setVisible(!missing.empty());
+    if (missing.empty())
         return;
     std::vector<std::string> offered;
     for (const Target& profile : profiles())
-        if (hasDesktopEntry(installed, profile.executables))
+        if (hasDesktopEntry(installed, profile.executables) &&
+            std::none_of(applications.begin(), applications.end(),
+                         [&](const ListedApplication& a) { return a.name() == profile.name; }))
             offered.push_back(profile.name);
-    mMessage->setText(
-        offered.empty()
-            ? tr("%1 is not installed on this computer, and neither is any application Cuebolt knows. "
-                 "Choose \u201cOther\u2026\u201d below and type the keys your application answers to.")
-                  .arg(QString::fromStdString(*missing))
-            : tr("%1 is not installed on this computer. Send the keys to one that is:")
-                  .arg(QString::fromStdString(*missing)));
+    const QString names = listed(missing);
+    const bool alone = applications.size() == 1;
+    QString text = missing.size() == 1 ? tr("%1 is not installed on this computer.").arg(names)
+                                       : tr("%1 are not installed on this computer.").arg(names);
+    if (!offered.empty())
+        // Picked in place of GarageBand listed alone, as a first choice; beside the others otherwise.
+        text += QLatin1Char(' ') + (alone && applications.front().isGarageBand()
+                                        ? tr("Send the keys to one that is:")
+                                        : tr("Add one that is:"));
+    else if (missing.size() == applications.size())
+        text += QLatin1Char(' ') +
+                tr("Neither is any other application Cuebolt knows: add \u201cOther\u2026\u201d "
+                   "below and type the keys your application answers to.");
+    mMessage->setText(text);
     offer(offered);
 }
 
-std::optional<std::string> MissingTargetOffer::missingChoice(const std::vector<DesktopApplication>& installed)
+bool MissingTargetOffer::isInstalled(const ListedApplication& application,
+                                     const std::vector<DesktopApplication>& installed)
 {
-    const auto domain = mDomain();
-    if (!domain)
-        return std::nullopt;
-    const std::string chosen = chosenTarget(mPreferences, *domain);
     std::vector<std::string> programs;
-    if (const Target* profile = profileNamed(chosen)) {
+    if (const Target* profile = profileNamed(application.application)) {
         programs = profile->executables;
-    } else if (chosen == kOther) {
-        const auto other = storedString(mPreferences, kOtherApplicationKey, *domain);
-        if (!other || other->empty())
-            return std::nullopt; // nothing named yet: the picker asks for it
-        programs = {*other};
+    } else if (application.application == kOther) {
+        if (application.executable.empty())
+            return true; // nothing named yet: the list asks for it
+        programs = {application.executable};
     } else {
-        // GarageBand, also where the stored name is one the listener does not know.
         if (mWorkspace.absolutePathForAppBundleWithIdentifier(kGarageBandBundleID))
-            return std::nullopt;
+            return true;
         programs = {kGarageBand};
     }
-    if (hasDesktopEntry(installed, programs) ||
-        executableOnPath([&](std::string_view name) { return startsOneOf(programs, name); }))
-        return std::nullopt;
-    return chosen == kOther ? programs.front() : profileNamed(chosen) ? chosen : std::string(kGarageBand);
+    return hasDesktopEntry(installed, programs) ||
+           executableOnPath([&](std::string_view name) { return startsOneOf(programs, name); });
 }
 
-void MissingTargetOffer::offer(const std::vector<std::string>& targets)
+void MissingTargetOffer::offer(const std::vector<std::string>& profiles)
 {
     // Later: the button that was clicked is still at work.
     while (QLayoutItem* item = mButtons->takeAt(0)) {
@@ -114,10 +131,10 @@ void MissingTargetOffer::offer(const std::vector<std::string>& targets)
             item->widget()->deleteLater();
         delete item;
     }
-    for (const std::string& target : targets) {
-        auto* button = new QPushButton(QString::fromStdString(target), this);
-        button->setObjectName(QString::fromStdString("mOffer" + target));
-        connect(button, &QPushButton::clicked, this, [this, target] { mChoose(target); });
+    for (const std::string& profile : profiles) {
+        auto* button = new QPushButton(QString::fromStdString(profile), this);
+        button->setObjectName(QString::fromStdString("mOffer" + profile));
+        connect(button, &QPushButton::clicked, this, [this, profile] { mChoose(profile); });
         mButtons->addWidget(button);
     }
     mButtons->addStretch();

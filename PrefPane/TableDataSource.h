@@ -18,4 +18,10 @@ public:
     // A committed edit of a cell.
     virtual void tableViewSetObjectValueForTableColumnRow(const QTableView* tableView, const QVariant& object,
                                                           const TableColumn* column, int row) = 0;
+    // Whether the cell is shown marked, as a refused edit is.
+    virtual bool tableViewCellIsMarked(const QTableView* /*tableView*/, const TableColumn* /*column*/,
+                                       int /*row*/) const
+    {
+        return false;
+    }
 };

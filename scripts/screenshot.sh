@@ -7,8 +7,10 @@
 # with "missing", a first open: GarageBand (the default) is not installed, and the mappings page
 # offers the known applications whose desktop entries are (Ardour and mpv, as scratch entries in
 # the private desktop's XDG_DATA_HOME; the machine's own entries are left out); with "listener",
-# the Listener tab.
-#   scripts/screenshot.sh [output.png] [about|target|missing|listener]
+# the Listener tab; with "profiles", the mappings page with Ardour and mpv listed (Ardour selected)
+# and one extra button, "Undo" (F0 7D 10 F7), typing ctrl+z in both (both installed as scratch entries
+# as for "missing").
+#   scripts/screenshot.sh [output.png] [about|target|missing|listener|profiles]
 #   default: build/screenshots/cuebolt-pane.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +27,24 @@ if [ "$tab" = target ]; then
 <plist version="1.0"><dict><key>target application</key><string>Ardour</string></dict></plist>
 PLIST
 fi
-if [ "$tab" = missing ]; then
+if [ "$tab" = profiles ]; then
+  mkdir -p "$XDG_CONFIG_HOME/preferences"
+  cat >"$XDG_CONFIG_HOME/preferences/com.plexwerk.cueboltlistener.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict>
+<key>target applications</key><array>
+  <dict><key>application</key><string>Ardour</string></dict>
+  <dict><key>application</key><string>mpv</string></dict>
+</array>
+<key>extra buttons</key><array>
+  <dict><key>name</key><string>Undo</string><key>sysex</key><data>8H0Q9w==</data>
+    <key>keys</key><dict><key>Ardour</key><string>ctrl+z</string><key>mpv</key><string>ctrl+z</string></dict></dict>
+</array>
+</dict></plist>
+PLIST
+fi
+if [ "$tab" = missing ] || [ "$tab" = profiles ]; then
   mkdir -p "$scratch/share/applications"
   printf '[Desktop Entry]\nType=Application\nName=Ardour 8\nExec=ardour8 %%f\n' \
     >"$scratch/share/applications/ardour8.desktop"

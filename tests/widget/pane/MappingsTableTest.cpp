@@ -5,10 +5,6 @@
 #include "DefaultMappings.h"
 
 #include "Platform/ImageRegistry.h"
-#include "QtWaitUntil.h"
-
-#include <QLineEdit>
-#include <QTest>
 
 using namespace Platform;
 
@@ -28,18 +24,7 @@ class MappingsTableTest : public PaneTest {
 protected:
     std::optional<PlistValue> stored() const { return mMemoryPreferences.onDisk(kMappingsKey, kListenerID); }
 
-    // Edits the message of a row as a user does: the cell's editor, the text typed, Return.
-    void typeMessage(int row, const QString& text)
-    {
-        const QModelIndex cell = table()->model()->index(row, 1);
-        table()->edit(cell);
-        auto* editor = qobject_cast<QLineEdit*>(table()->indexWidget(cell));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return !table()->indexWidget(cell); }));
-    }
+    void typeMessage(int row, const QString& text) { typeInCell(table(), row, 1, text); }
 };
 
 TEST_F(MappingsTableTest, FirstOpeningStoresTheDefaultsAndShowsThem)

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 Cuebolt developers
-// The first open of the mappings page: the line above the list when the chosen application is not
-// installed, and the installed known applications offered in its place; the check box of the
+// The first open of the mappings page: the line above the list when a listed application is not
+// installed, and the installed known applications offered in its place or beside it; the check box of the
 // listener tab that turns the notifications of presses that did nothing on and off.
 #include "PaneFixture.h"
 
+#include "ApplicationList.h"
 #include "ListenerPaneContract.h"
 #include "ScopedEnvironmentVariable.h"
 #include "TargetApplications.h"
 
 #include <QCheckBox>
-#include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <fstream>
@@ -46,6 +47,13 @@ protected:
 
     QFrame* offer() const { return widget<QFrame>("mMissingTargetOffer"); }
     QString message() const { return widget<QLabel>("mMissingTargetMessage")->text(); }
+    std::vector<QString> listed() const
+    {
+        std::vector<QString> names;
+        for (const auto* item : widget<QListWidget>("mApplicationList")->findItems("*", Qt::MatchWildcard))
+            names.push_back(item->text());
+        return names;
+    }
     std::vector<QString> offered() const
     {
         std::vector<QString> titles;
@@ -81,10 +89,32 @@ TEST_F(MissingTargetOfferTest, GarageBandMissingOffersTheInstalledKnownApplicati
 
     const auto before = posted(kPrefsChanged).size();
     widget<QPushButton>("mOffermpv")->click();
+    // In place of GarageBand: a first-run user picks the application to use, not a second one.
+    EXPECT_EQ(mMemoryPreferences.onDisk(ApplicationList::kApplicationsKey, kListenerID),
+              PlistValue(PlistArray{PlistDictionary{{"application", "mpv"}}}));
     EXPECT_EQ(mMemoryPreferences.onDisk(kTargetKey, kListenerID), PlistValue("mpv"));
     EXPECT_EQ(posted(kPrefsChanged).size(), before + 1);
-    EXPECT_EQ(widget<QComboBox>("mTargetPopup")->currentText(), "mpv");
+    EXPECT_EQ(listed(), std::vector<QString>{"mpv"});
     EXPECT_TRUE(offer()->isHidden());
+}
+
+TEST_F(MissingTargetOfferTest, AmongSeveralTheMissingOnesAreNamedAndAnOfferedOneJoinsTheList)
+{
+    installEntry("mpv.desktop", "Type=Application\nName=mpv Media Player\nExec=mpv -- %U\n");
+    installEntry("vlc.desktop", "Type=Application\nName=VLC\nExec=vlc %U\n");
+    store(ApplicationList::kApplicationsKey,
+          PlistArray{PlistDictionary{{"application", "Ardour"}}, PlistDictionary{{"application", "mpv"}},
+                     PlistDictionary{{"application", "Audacity"}}});
+    openPane();
+
+    ASSERT_FALSE(offer()->isHidden());
+    EXPECT_EQ(message(), "Ardour and Audacity are not installed on this computer. Add one that is:");
+    EXPECT_EQ(offered(), std::vector<QString>{"VLC"}) << "mpv is listed already";
+    widget<QPushButton>("mOfferVLC")->click();
+    EXPECT_EQ(listed(), (std::vector<QString>{"Ardour", "mpv", "Audacity", "VLC"}));
+    EXPECT_FALSE(offer()->isHidden()) << "Ardour and Audacity are still missing";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the clicked button goes
+    EXPECT_TRUE(offered().empty());
 }
 
 TEST_F(MissingTargetOfferTest, NothingKnownInstalledSaysSoAndPointsToOther)
@@ -94,8 +124,8 @@ TEST_F(MissingTargetOfferTest, NothingKnownInstalledSaysSoAndPointsToOther)
     openPane();
     ASSERT_FALSE(offer()->isHidden());
     EXPECT_EQ(message(),
-              "Rosegarden is not installed on this computer, and neither is any application Cuebolt "
-              "knows. Choose \u201cOther\u2026\u201d below and type the keys your application answers to.");
+              "Rosegarden is not installed on this computer. Neither is any other application Cuebolt "
+              "knows: add \u201cOther\u2026\u201d below and type the keys your application answers to.");
     EXPECT_TRUE(offered().empty());
 }
 
@@ -113,7 +143,7 @@ struct InstalledCase {
 
 class InstalledTest : public MissingTargetOfferTest, public testing::WithParamInterface<InstalledCase> {};
 
-TEST_P(InstalledTest, TheLineShowsOnlyWhileTheChosenApplicationIsNotInstalled)
+TEST_P(InstalledTest, TheLineShowsOnlyWhileTheListedApplicationIsNotInstalled)
 {
     const InstalledCase& c = GetParam();
     if (c.target)
@@ -146,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   false, "org.ardour.Ardour.desktop"},
                     InstalledCase{"OtherOnPath", kOther, "looper", nullptr, "looper", false, false},
                     InstalledCase{"OtherNowhere", kOther, "looper", nullptr, nullptr, false, true},
-                    InstalledCase{"OtherNotNamedYet", kOther, nullptr, nullptr, nullptr, false, false}),
+                    // An "Other" naming nothing sends the keys to GarageBand, which is missing here.
+                    InstalledCase{"OtherNamingNothing", kOther, nullptr, nullptr, nullptr, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PaneTest, TheNotificationCheckBoxIsOnByDefaultAndStoresItsStateForTheListener)

@@ -77,6 +77,8 @@ protected:
     ListenerControls controls() const;
     // Text shown in the sysex column of a row.
     QString messageText(int row) const;
+    // Edits a cell as a user does: the cell's editor, the text typed over what it holds, Return.
+    void typeInCell(QTableView* table, int row, int column, const QString& text);
     std::vector<Platform::Notification> posted(const std::string& name) const;
     bool logged(const std::string& line) const;
 
