@@ -11,6 +11,8 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace Platform {
 
@@ -22,6 +24,9 @@ struct PlasmaWindowActivator::Window {
     bool active = false;
     bool unmapped = false;
     bool described = false; // KWin has sent all it knows about the window so far
+    // Reports the window as the active one: the moment it becomes active, since the next change
+    // may already wait in the same read and leave no trace of this one.
+    std::function<void()> becameActive;
 };
 
 namespace {
@@ -50,7 +55,10 @@ void onAppId(void* data, org_kde_plasma_window*, const char* appId)
 }
 void onState(void* data, org_kde_plasma_window*, std::uint32_t flags)
 {
-    windowOf(data).active = flags & kActive;
+    Window& window = windowOf(data);
+    const bool wasActive = std::exchange(window.active, flags & kActive);
+    if (window.active && !wasActive && window.described && !window.unmapped)
+        window.becameActive();
 }
 void onUnmapped(void* data, org_kde_plasma_window*)
 {
@@ -173,6 +181,7 @@ void PlasmaWindowActivator::addWindow(org_kde_plasma_window* handle)
 {
     Window& window = mWindows.emplace_back();
     window.handle = handle;
+    window.becameActive = [this, &window] { report({window.pid, window.appId}); };
     org_kde_plasma_window_add_listener(handle, &kWindowListener, &window);
 }
 
@@ -211,7 +220,12 @@ void PlasmaWindowActivator::reportActiveWindow()
         for (const Window& window : mWindows)
             if (window.described && window.active && !window.unmapped)
                 owner = {window.pid, window.appId};
-    if (mReportedOwner == owner)
+    report(owner);
+}
+
+void PlasmaWindowActivator::report(const ActiveWindowOwner& owner)
+{
+    if (!mActiveWindowHandler || mReportedOwner == owner)
         return;
     mReportedOwner = owner;
     mActiveWindowHandler(owner);

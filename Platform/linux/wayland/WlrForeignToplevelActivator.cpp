@@ -11,6 +11,7 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct WlrForeignToplevelActivator::Toplevel {
     std::optional<std::string> pendingAppId;
     std::optional<std::string> pendingTitle;
     std::optional<bool> pendingActivated;
+    // Reports the toplevel as the active window: the moment it becomes active, since the next
+    // change may already wait in the same read and leave no trace of this one.
+    std::function<void()> becameActive;
 };
 
 struct WlrForeignToplevelActivator::Names {
@@ -69,8 +73,11 @@ void onDone(void* data, zwlr_foreign_toplevel_handle_v1*)
         toplevel.appId = *std::exchange(toplevel.pendingAppId, std::nullopt);
     if (toplevel.pendingTitle)
         toplevel.title = *std::exchange(toplevel.pendingTitle, std::nullopt);
+    const bool wasActivated = toplevel.activated;
     if (toplevel.pendingActivated)
         toplevel.activated = *std::exchange(toplevel.pendingActivated, std::nullopt);
+    if (toplevel.activated && !wasActivated && !toplevel.closed)
+        toplevel.becameActive();
 }
 void onClosed(void* data, zwlr_foreign_toplevel_handle_v1*)
 {
@@ -127,6 +134,7 @@ void WlrForeignToplevelActivator::addToplevel(void* data, zwlr_foreign_toplevel_
     auto* self = static_cast<WlrForeignToplevelActivator*>(data);
     Toplevel& toplevel = self->mToplevels.emplace_back();
     toplevel.handle = handle;
+    toplevel.becameActive = [self, &toplevel] { self->report({0, toplevel.appId}); };
     zwlr_foreign_toplevel_handle_v1_add_listener(handle, &kToplevelListener, &toplevel);
 }
 
@@ -176,7 +184,12 @@ void WlrForeignToplevelActivator::reportActiveWindow()
         for (const Toplevel& toplevel : mToplevels)
             if (toplevel.activated && !toplevel.closed)
                 owner = {0, toplevel.appId};
-    if (mReportedOwner == owner)
+    report(owner);
+}
+
+void WlrForeignToplevelActivator::report(const ActiveWindowOwner& owner)
+{
+    if (!mActiveWindowHandler || mReportedOwner == owner)
         return;
     mReportedOwner = owner;
     mActiveWindowHandler(owner);

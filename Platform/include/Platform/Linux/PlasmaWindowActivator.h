@@ -71,6 +71,7 @@ private:
                    const std::function<bool()>& condition);
     void logActivationTimeout(const Window& window, pid_t pid) const;
     void reportActiveWindow();
+    void report(const ActiveWindowOwner& owner);
 
     WindowActivator& mFallback;
     const std::chrono::milliseconds mFocusTimeout;

@@ -72,6 +72,7 @@ private:
     // Reads what has arrived without blocking and hands it to the toplevels.
     void dispatchArrived();
     void reportActiveWindow();
+    void report(const ActiveWindowOwner& owner);
     void forgetClosedToplevels();
     Names namesOf(pid_t pid);
     Toplevel* find(const Names& names);
