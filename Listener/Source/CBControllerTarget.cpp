@@ -14,6 +14,20 @@
 
 using namespace Platform;
 
+namespace {
+
+// As the six records are logged: what the listener matches, and what it presses for whom.
+std::string describe(const ApplicationList::ExtraButton& button)
+{
+    std::string keys;
+    for (const auto& [application, chord] : button.keys)
+        keys += (keys.empty() ? "" : ", ") + application + " " + describeKeyChord(chord);
+    return "extra button \"" + button.name + "\" " + PlistValue(button.sysex).description() + ": " +
+           (keys.empty() ? "no key" : keys);
+}
+
+} // namespace
+
 // Called by loadFromPrefs, which has synchronised the domain.
 void CBController::loadApplicationsFromPrefs()
 {
@@ -23,6 +37,8 @@ void CBController::loadApplicationsFromPrefs()
     mApplicationInUse.setApplications(ApplicationList::loadApplications(mServices.preferences, domain),
                                       *extraButtons, mServices.workspace.launchedApplications());
     replaceMappings(mappings(), extraButtons);
+    for (const auto& button : *extraButtons)
+        NSLog(describe(button));
     announceChoice();
 }
 

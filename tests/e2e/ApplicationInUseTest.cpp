@@ -51,12 +51,8 @@ std::unique_ptr<MainJobRig> rigOn(Desktop desktop)
 // A stand-in under an application's executable name, with its window.
 struct Application {
     Application(const fs::path& folder, const std::string& executable, const std::string& title)
-        : title(title)
+        : title(title), standin(StandinTarget::startAs(folder, executable, title))
     {
-        fs::create_directories(folder);
-        const fs::path path = folder / executable;
-        fs::copy_file(StandinTarget::builtPath(), path);
-        standin = std::make_unique<StandinTarget>(path.native(), std::vector<std::string>{"--title", title});
     }
     std::string title;
     std::unique_ptr<StandinTarget> standin;

@@ -9,9 +9,15 @@
 #include "LoadedPane.h"
 #include "MainJobRig.h"
 #include "Platform/PreferencePane.h"
+#include "QtTableEditing.h"
 #include "QtWaitUntil.h"
 #include "ScopedEnvironmentVariable.h"
 #include "TemporaryDirectory.h"
+#include "X11Screen.h"
+
+#include "ApplicationList.h"
+
+#include "Platform/Linux/FilePreferenceStore.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,6 +51,9 @@ public:
 
 class PaneEndToEndTest : public ::testing::Test {
 protected:
+    PaneEndToEndTest() = default;
+    explicit PaneEndToEndTest(MainJobRig::Options options) : mRig(options) {}
+
     void SetUp() override
     {
         mRig.startTarget();
@@ -88,30 +97,25 @@ protected:
         return text.str();
     }
 
-    void editMessage(int row, const QString& text)
+    void editCell(const char* tableName, int row, int column, const QString& text)
     {
-        auto* table = widget<QTableView>("mTableView");
-        const QModelIndex cell = table->model()->index(row, 1);
-        table->edit(cell);
-        auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(cell));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        TestSupport::typeInCell(widget<QTableView>(tableName), row, column, text);
     }
+    void editMessage(int row, const QString& text) { editCell("mTableView", row, 1, text); }
 
     void expectKey(unsigned long keysym) { E2E::expectPressAndRelease(mRig, keysym); }
 
-    QString messageText(int row)
+    QString messageText(int row, const char* tableName = "mTableView")
     {
-        auto* table = widget<QTableView>("mTableView");
+        auto* table = widget<QTableView>(tableName);
         return QString::fromLatin1(table->model()->index(row, 1).data().toByteArray().toHex(' ').toUpper());
     }
 
     // Learn on a row, once the listener has taken the request; then the controller's bytes.
-    void learn(int row, const std::vector<std::vector<std::uint8_t>>& heard)
+    void learn(int row, const std::vector<std::vector<std::uint8_t>>& heard,
+               const char* tableName = "mTableView")
     {
-        widget<QTableView>("mTableView")->selectRow(row);
+        widget<QTableView>(tableName)->selectRow(row);
         auto* learnButton = widget<QAbstractButton>("mLearnButton");
         ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return learnButton->isEnabled(); }, 5s));
         const auto requestsBefore = countInLog("Learning: waiting");
@@ -272,6 +276,74 @@ TEST_F(PaneEndToEndTest, CheckNowLeavesTheHostAnsweringOnTheSessionBus)
         EXPECT_FALSE(mHost.mWindow.findChild<QWidget*>(sheet) &&
                      mHost.mWindow.findChild<QWidget*>(sheet)->isVisible())
             << sheet << ": the check had already ended";
+}
+
+// Ardour and mpv listed, under openbox: an extra button added and learned in the pane, given
+// ctrl+z for both, types Control+z into whichever of them the user was in last.
+class ExtraButtonEndToEndTest : public PaneEndToEndTest {
+protected:
+    ExtraButtonEndToEndTest() : PaneEndToEndTest({.windowManager = PrivateWindowManager::Kind::Openbox}) {}
+
+    void SetUp() override
+    {
+        Platform::FilePreferenceStore store;
+        ApplicationList::storeApplications(store, MainJobRig::listenerBundleIdentifier(),
+                                           {{"Ardour", {}, {}}, {"mpv", {}, {}}});
+        store.CFPreferencesSynchronize(MainJobRig::listenerBundleIdentifier());
+        mArdour = StandinTarget::startAs(mScratch.path(), "ardour-8.12.0", "Ardour");
+        mMpv = StandinTarget::startAs(mScratch.path(), "mpv", "mpv");
+        PaneEndToEndTest::SetUp();
+    }
+
+    // As a user switches: through the taskbar; the listener has seen it once it says so.
+    void use(const std::string& title, std::size_t times)
+    {
+        X11Screen screen;
+        const auto window = screen.viewableWindowTitled(title);
+        ASSERT_TRUE(window) << title;
+        ASSERT_TRUE(screen.activateFromTaskbar(*window)) << title;
+        ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+            [&] { return countInLog("the keys go to " + title) >= times; }, 10s))
+            << listenerLog();
+    }
+    static void expectControlZ(StandinTarget& application)
+    {
+        const int z = TestSupport::xKeyCodeOf(XK_z);
+        const auto press = application.waitForLine(
+            [&](const std::string& line) { return isKeyPress(line) && keycodeOf(line) == z; });
+        ASSERT_TRUE(press);
+        EXPECT_EQ(modifierStateOf(*press) & kControlMask, kControlMask) << *press;
+    }
+
+    static constexpr long kControlMask = 0x4; // X's state bit
+    std::unique_ptr<StandinTarget> mArdour, mMpv;
+};
+
+TEST_F(ExtraButtonEndToEndTest, ALearnedExtraButtonTypesControlZIntoTheApplicationInUse)
+{
+    pressStartCapturingTheListenerLog();
+    ASSERT_TRUE(mRig.waitForSenderConnection(15s)) << listenerLog();
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return status() == "Listener is running."; }, 10s));
+
+    widget<QAbstractButton>("mAddExtraButton")->click();
+    editCell("mExtraButtonsTable", 0, 0, "Undo");
+    learn(0, {{0xF8}, {0xF0, 0x7D, 0x10, 0xF7}}, "mExtraButtonsTable");
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return messageText(0, "mExtraButtonsTable") == "F0 7D 10 F7"; }, 10s))
+        << messageText(0, "mExtraButtonsTable").toStdString();
+    editCell("mExtraButtonsTable", 0, 2, "ctrl+z");
+    editCell("mExtraButtonsTable", 0, 3, "ctrl+z");
+    ASSERT_TRUE(TestSupport::waitUntilWithEvents(
+        [&] { return countInLog("extra button \"Undo\" <f07d10f7>: Ardour ctrl+z, mpv ctrl+z") > 0; }, 10s))
+        << listenerLog();
+
+    use("mpv", 1);
+    mRig.sender().send({{0xF0, 0x7D, 0x10, 0xF7}});
+    expectControlZ(*mMpv);
+    use("Ardour", 1);
+    mRig.sender().send({{0xF0, 0x7D, 0x10, 0xF7}});
+    expectControlZ(*mArdour);
+    EXPECT_FALSE(mRig.nextKeyEvent(0)) << "GarageBand, not listed, received a key";
 }
 
 } // namespace

@@ -18,11 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 using namespace TestSupport;
 using namespace ApplicationList;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -83,10 +81,7 @@ protected:
         store.CFPreferencesSynchronize(kListenerID);
 
         mRig.startTarget();
-        const fs::path ardour = mFolder.path() / "ardour-8.12.0";
-        fs::copy_file(StandinTarget::builtPath(), ardour);
-        mArdour =
-            std::make_unique<StandinTarget>(ardour.native(), std::vector<std::string>{"--title", "Ardour"});
+        mArdour = StandinTarget::startAs(mFolder.path(), "ardour-8.12.0", "Ardour");
         mRig.startListener(executable);
         ASSERT_TRUE(mRig.waitForListenerStart()) << said();
         ASSERT_TRUE(mRig.waitForSenderConnection()) << said();

@@ -14,11 +14,8 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 using namespace TestSupport;
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -62,12 +59,9 @@ protected:
             store.CFPreferencesSetValue(key, value, kListenerID);
         store.CFPreferencesSynchronize(kListenerID);
 
-        const fs::path executable = mFolder.path() / GetParam().executable;
-        fs::copy_file(StandinTarget::builtPath(), executable);
         mRig.startTarget(); // GarageBand, which must stay untouched
-        std::vector<std::string> options{"--title", GetParam().name};
-        options.insert(options.end(), GetParam().standinOptions.begin(), GetParam().standinOptions.end());
-        mTarget = std::make_unique<StandinTarget>(executable.native(), options);
+        mTarget = StandinTarget::startAs(mFolder.path(), GetParam().executable, GetParam().name,
+                                         GetParam().standinOptions);
         mRig.startListener();
         ASSERT_TRUE(mRig.waitForListenerStart()) << testing::PrintToString(mRig.listener()->lines());
         ASSERT_TRUE(mRig.waitForSenderConnection()) << testing::PrintToString(mRig.listener()->lines());

@@ -27,6 +27,17 @@ std::string StandinTarget::builtPath()
     return STANDIN_TARGET_PATH;
 }
 
+std::unique_ptr<StandinTarget> StandinTarget::startAs(const std::filesystem::path& folder,
+                                                      const std::string& executable, const std::string& title,
+                                                      std::vector<std::string> options)
+{
+    std::filesystem::create_directories(folder);
+    const auto path = folder / executable;
+    std::filesystem::copy_file(builtPath(), path);
+    options.insert(options.begin(), {"--title", title});
+    return std::make_unique<StandinTarget>(path.native(), options);
+}
+
 StandinTarget::StandinTarget(const std::string& executable, const std::vector<std::string>& options)
 {
     int fds[2];

@@ -4,6 +4,7 @@
 
 #include "PrivateServers.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +18,11 @@ class StandinTarget {
 public:
     // The built stand-in executable.
     static std::string builtPath();
+    // The stand-in copied into folder as `executable` (an application's program name) and started
+    // from there, titled `title`.
+    static std::unique_ptr<StandinTarget> startAs(const std::filesystem::path& folder,
+                                                  const std::string& executable, const std::string& title,
+                                                  std::vector<std::string> options = {});
 
     // Starts `executable` (the stand-in under any name) with the stand-in's options ("--title",
     // "--no-input") and waits until its window is mapped and focused (unless "--no-input"); throws

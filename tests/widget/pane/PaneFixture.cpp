@@ -101,19 +101,6 @@ QString PaneTest::messageText(int row) const
     return delegate->displayText(index.data(), QLocale());
 }
 
-void PaneTest::typeInCell(QTableView* table, int row, int column, const QString& text)
-{
-    const QModelIndex cell = table->model()->index(row, column);
-    table->edit(cell);
-    auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(cell));
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Delete);
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(TestSupport::waitUntilWithEvents([&] { return !table->indexWidget(cell); }));
-}
-
 std::vector<Notification> PaneTest::posted(const std::string& name) const
 {
     std::vector<Notification> matching;

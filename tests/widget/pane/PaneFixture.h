@@ -2,6 +2,7 @@
 // Copyright (c) 2026 Cuebolt developers
 #pragma once
 
+#include "QtTableEditing.h"
 #include "TemporaryDirectory.h"
 
 #include "CBPreferencePane.h"
@@ -31,6 +32,7 @@
 
 namespace fs = std::filesystem;
 using TempDir = TestSupport::TemporaryDirectory;
+using TestSupport::typeInCell;
 
 inline const std::string kPaneID = "com.example.testpane";
 inline const std::string kListenerID = "com.example.testlistener";
@@ -77,8 +79,6 @@ protected:
     ListenerControls controls() const;
     // Text shown in the sysex column of a row.
     QString messageText(int row) const;
-    // Edits a cell as a user does: the cell's editor, the text typed over what it holds, Return.
-    void typeInCell(QTableView* table, int row, int column, const QString& text);
     std::vector<Platform::Notification> posted(const std::string& name) const;
     bool logged(const std::string& line) const;
 
