@@ -7,7 +7,8 @@
 # integration and end-to-end tests also with stack-use-after-return detection; each fuzz target
 # for a bounded time (CUEBOLT_FUZZ_SECONDS, default 30); then unit, integration (private
 # dbus-daemon, jackd -d dummy and Xvfb started by the tests themselves), widget and end-to-end tests
-# on the dev build; the Debian package, built and checked (scripts/check-package.sh); last, the ALSA
+# on the dev build (the settings compatibility test also with the previous release's listener, built
+# from history); the Debian package, built and checked (scripts/check-package.sh); last, the ALSA
 # sequencer's tests inside the installed Debian kernel under qemu (tests/kernel), the sequencer
 # backend's also under ThreadSanitizer. The sanitizers report every finding and fail the test at its
 # end, so a test's private servers are stopped as usual (tests/sanitizers holds the suppressions).
@@ -32,6 +33,9 @@ ctest --preset asan-wayland --repeat until-pass:2
 bash scripts/fuzz.sh "${CUEBOLT_FUZZ_SECONDS:-30}"
 
 bash scripts/build.sh dev
+# The previous release's listener, for the test that runs it on settings this version writes.
+CUEBOLT_PREVIOUS_LISTENER="$(bash scripts/previous-release-listener.sh)"
+export CUEBOLT_PREVIOUS_LISTENER
 # Two cores carry private X servers, jackd instances and the code under test at once: a test that
 # fails is run once more before it counts as failed (ctest prints both attempts).
 ctest --preset dev -j 2 --repeat until-pass:2

@@ -141,7 +141,8 @@ TEST_F(ApplicationInUseTest, AnExtraButtonPressesTheKeyOfTheApplicationInUseIfIt
     mWorkspace.launch("ardour-8.12.0", std::nullopt, kArdour);
     mWorkspace.launch("mpv", std::nullopt, kMpv);
     auto controller = makeAwakeController();
-    EXPECT_TRUE(mLog.contains("extra button \"Undo\" <f07d10f7>: Ardour ctrl+z, GarageBand super+z, mpv ctrl+z"));
+    EXPECT_TRUE(
+        mLog.contains("extra button \"Undo\" <f07d10f7>: Ardour ctrl+z, GarageBand super+z, mpv ctrl+z"));
     EXPECT_TRUE(mLog.contains("extra button \"Marker\" <b0297ff7>: Ardour Tab"));
 
     activate(kMpv);
