@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 
 namespace Platform {
 
@@ -28,6 +30,28 @@ public:
     // thread that reads the desktop's events, but never on two at once, and under the watch's lock:
     // it must return quickly and must not wait for another thread (hand the owner over instead).
     virtual void watchActiveWindow(Handler handler) = 0;
+};
+
+// What a watch hands its handler: each owner once, the first one whatever it is.
+class ActiveWindowReporter {
+public:
+    void setHandler(ActiveWindowWatch::Handler handler)
+    {
+        mHandler = std::move(handler);
+        mReported.reset();
+    }
+    bool watched() const { return static_cast<bool>(mHandler); }
+    void report(const ActiveWindowOwner& owner)
+    {
+        if (!mHandler || mReported == owner)
+            return;
+        mReported = owner;
+        mHandler(owner);
+    }
+
+private:
+    ActiveWindowWatch::Handler mHandler;
+    std::optional<ActiveWindowOwner> mReported; // none until the handler has had its first call
 };
 
 } // namespace Platform

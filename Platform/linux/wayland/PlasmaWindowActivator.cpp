@@ -181,7 +181,7 @@ void PlasmaWindowActivator::addWindow(org_kde_plasma_window* handle)
 {
     Window& window = mWindows.emplace_back();
     window.handle = handle;
-    window.becameActive = [this, &window] { report({window.pid, window.appId}); };
+    window.becameActive = [this, &window] { mReporter.report({window.pid, window.appId}); };
     org_kde_plasma_window_add_listener(handle, &kWindowListener, &window);
 }
 
@@ -203,8 +203,7 @@ bool PlasmaWindowActivator::processPendingEvents()
 void PlasmaWindowActivator::watchActiveWindow(Handler handler)
 {
     std::lock_guard lock(mMutex);
-    mActiveWindowHandler = std::move(handler);
-    mReportedOwner.reset();
+    mReporter.setHandler(std::move(handler));
     reportActiveWindow();
 }
 
@@ -213,22 +212,14 @@ void PlasmaWindowActivator::watchActiveWindow(Handler handler)
 // its initial state.
 void PlasmaWindowActivator::reportActiveWindow()
 {
-    if (!mActiveWindowHandler)
+    if (!mReporter.watched())
         return;
     ActiveWindowOwner owner;
     if (mManagement)
         for (const Window& window : mWindows)
             if (window.described && window.active && !window.unmapped)
                 owner = {window.pid, window.appId};
-    report(owner);
-}
-
-void PlasmaWindowActivator::report(const ActiveWindowOwner& owner)
-{
-    if (!mActiveWindowHandler || mReportedOwner == owner)
-        return;
-    mReportedOwner = owner;
-    mActiveWindowHandler(owner);
+    mReporter.report(owner);
 }
 
 bool PlasmaWindowActivator::activatedNativeWindow() const

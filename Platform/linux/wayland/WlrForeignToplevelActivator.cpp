@@ -134,7 +134,7 @@ void WlrForeignToplevelActivator::addToplevel(void* data, zwlr_foreign_toplevel_
     auto* self = static_cast<WlrForeignToplevelActivator*>(data);
     Toplevel& toplevel = self->mToplevels.emplace_back();
     toplevel.handle = handle;
-    toplevel.becameActive = [self, &toplevel] { self->report({0, toplevel.appId}); };
+    toplevel.becameActive = [self, &toplevel] { self->mReporter.report({0, toplevel.appId}); };
     zwlr_foreign_toplevel_handle_v1_add_listener(handle, &kToplevelListener, &toplevel);
 }
 
@@ -168,8 +168,7 @@ void WlrForeignToplevelActivator::dispatchArrived()
 void WlrForeignToplevelActivator::watchActiveWindow(Handler handler)
 {
     std::lock_guard lock(mMutex);
-    mActiveWindowHandler = std::move(handler);
-    mReportedOwner.reset();
+    mReporter.setHandler(std::move(handler));
     reportActiveWindow();
 }
 
@@ -177,22 +176,14 @@ void WlrForeignToplevelActivator::watchActiveWindow(Handler handler)
 // one that was, then the state of the one that is, each complete with its done event.
 void WlrForeignToplevelActivator::reportActiveWindow()
 {
-    if (!mActiveWindowHandler)
+    if (!mReporter.watched())
         return;
     ActiveWindowOwner owner;
     if (mManager)
         for (const Toplevel& toplevel : mToplevels)
             if (toplevel.activated && !toplevel.closed)
                 owner = {0, toplevel.appId};
-    report(owner);
-}
-
-void WlrForeignToplevelActivator::report(const ActiveWindowOwner& owner)
-{
-    if (!mActiveWindowHandler || mReportedOwner == owner)
-        return;
-    mReportedOwner = owner;
-    mActiveWindowHandler(owner);
+    mReporter.report(owner);
 }
 
 bool WlrForeignToplevelActivator::activatedNativeWindow() const

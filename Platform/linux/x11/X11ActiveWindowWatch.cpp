@@ -37,10 +37,9 @@ X11ActiveWindowWatch::~X11ActiveWindowWatch() = default;
 void X11ActiveWindowWatch::watchActiveWindow(Handler handler)
 {
     std::lock_guard lock(mMutex);
-    mHandler = std::move(handler);
-    mReported.reset();
+    mReporter.setHandler(std::move(handler));
     if (!usable()) {
-        report({});
+        mReporter.report({});
         return;
     }
     if (!windowManagerNamesActiveWindow())
@@ -93,7 +92,7 @@ bool X11ActiveWindowWatch::usable()
     if (xcb_connection_has_error(mConnection.get())) {
         NSLog("lost the connection to the X display; the active window is not followed from now on");
         mConnection.reset();
-        report({});
+        mReporter.report({});
         return false;
     }
     return true;
@@ -137,20 +136,12 @@ ActiveWindowOwner X11ActiveWindowWatch::activeOwner()
 // where no socket notifier sees it: it is followed here.
 void X11ActiveWindowWatch::followChanges(bool changed)
 {
-    while (changed && mHandler && usable()) {
+    while (changed && mReporter.watched() && usable()) {
         const ActiveWindowOwner owner = activeOwner();
         changed = takeEvents(Events::Queued);
         if (!changed)
-            report(owner);
+            mReporter.report(owner);
     }
-}
-
-void X11ActiveWindowWatch::report(const ActiveWindowOwner& owner)
-{
-    if (!mHandler || mReported == owner)
-        return;
-    mReported = owner;
-    mHandler(owner);
 }
 
 } // namespace Platform

@@ -71,7 +71,6 @@ private:
                    const std::function<bool()>& condition);
     void logActivationTimeout(const Window& window, pid_t pid) const;
     void reportActiveWindow();
-    void report(const ActiveWindowOwner& owner);
 
     WindowActivator& mFallback;
     const std::chrono::milliseconds mFocusTimeout;
@@ -82,8 +81,7 @@ private:
     std::list<Window> mWindows; // a window's listener data: it lives as long as its proxy
     int mWaiting = 0;           // activations waiting for KWin's answer
     bool mActivatedNative = false;
-    Handler mActiveWindowHandler;
-    std::optional<ActiveWindowOwner> mReportedOwner; // none until the handler has had its first call
+    ActiveWindowReporter mReporter;
 };
 
 } // namespace Platform

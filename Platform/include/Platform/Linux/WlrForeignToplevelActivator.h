@@ -72,7 +72,6 @@ private:
     // Reads what has arrived without blocking and hands it to the toplevels.
     void dispatchArrived();
     void reportActiveWindow();
-    void report(const ActiveWindowOwner& owner);
     void forgetClosedToplevels();
     Names namesOf(pid_t pid);
     Toplevel* find(const Names& names);
@@ -89,8 +88,7 @@ private:
     std::list<Toplevel> mToplevels;
     int mWaiting = 0; // activations waiting for their toplevel's state
     bool mActivatedNative = false;
-    Handler mActiveWindowHandler;
-    std::optional<ActiveWindowOwner> mReportedOwner; // none until the handler has had its first call
+    ActiveWindowReporter mReporter;
 };
 
 } // namespace Platform

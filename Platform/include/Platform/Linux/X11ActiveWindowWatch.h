@@ -48,15 +48,13 @@ private:
     bool windowManagerNamesActiveWindow();
     ActiveWindowOwner activeOwner();
     void followChanges(bool changed);
-    void report(const ActiveWindowOwner& owner);
 
     std::mutex mMutex;
     std::unique_ptr<xcb_connection_t, Disconnect> mConnection;
     std::unique_ptr<X11Atoms> mAtoms;
     std::uint32_t mRoot = 0;
     std::uint32_t mActiveWindow = 0; // the window _NET_ACTIVE_WINDOW named last, whose unmapping is watched
-    Handler mHandler;
-    std::optional<ActiveWindowOwner> mReported; // none until the handler has had its first call
+    ActiveWindowReporter mReporter;
 };
 
 } // namespace Platform
