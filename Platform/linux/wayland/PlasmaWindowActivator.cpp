@@ -207,9 +207,9 @@ void PlasmaWindowActivator::watchActiveWindow(Handler handler)
     reportActiveWindow();
 }
 
-// Once all events read are handled: a change of the active window comes as two state changes (the
-// window that was active, then the one that is), and a new window's process and app_id come before
-// its initial state.
+// What is active once all events read are handled: a window that becomes active was reported as it
+// did, but one that closes or loses the focus to no other window leaves none, which only the whole
+// list tells (a change comes as two state changes: the window that was active, then the one that is).
 void PlasmaWindowActivator::reportActiveWindow()
 {
     if (!mReporter.watched())

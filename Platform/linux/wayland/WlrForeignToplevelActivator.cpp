@@ -172,8 +172,9 @@ void WlrForeignToplevelActivator::watchActiveWindow(Handler handler)
     reportActiveWindow();
 }
 
-// Once all events read are handled: a change of the activated toplevel comes as the state of the
-// one that was, then the state of the one that is, each complete with its done event.
+// What is active once all events read are handled: a toplevel that becomes active was reported as it
+// did, but one that closes or loses the focus to no other leaves none, which only the whole list tells
+// (a change comes as the state of the one that was, then of the one that is, each with its done).
 void WlrForeignToplevelActivator::reportActiveWindow()
 {
     if (!mReporter.watched())
