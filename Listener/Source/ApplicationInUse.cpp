@@ -56,12 +56,13 @@ resolve(const ApplicationList::ListedApplication& listed, const ApplicationList:
 } // namespace
 
 void ApplicationInUse::setApplications(const ApplicationList::Applications& applications,
-                                       const ApplicationList::ExtraButtons& extraButtons,
+                                       ApplicationList::ExtraButtons extraButtons,
                                        const RunningApplications& running)
 {
+    mExtraButtons = std::make_shared<const ApplicationList::ExtraButtons>(std::move(extraButtons));
     std::vector<Listed> listed;
     for (const auto& entry : applications) {
-        Listed next{resolve(entry, extraButtons), false, {}, 0};
+        Listed next{resolve(entry, *mExtraButtons), false, {}, 0};
         const auto previous = std::find_if(mListed.begin(), mListed.end(), [&](const Listed& old) {
             return old.application->name == next.application->name;
         });
@@ -156,9 +157,9 @@ void ApplicationInUse::publish()
         if (!chosen || listed.lastActive > chosen->lastActive)
             chosen = &listed;
     }
-    auto next =
-        std::make_shared<const Choice>(chosen ? Choice{chosen->application, chosen->processes, listedNames()}
-                                              : Choice{nullptr, {}, listedNames()});
+    auto next = std::make_shared<const Choice>(
+        chosen ? Choice{chosen->application, chosen->processes, listedNames(), mExtraButtons}
+               : Choice{nullptr, {}, listedNames(), mExtraButtons});
     ChoicePointer previous; // released after the lock
     std::lock_guard lock(mChoiceMutex);
     previous = std::exchange(mChoice, std::move(next));

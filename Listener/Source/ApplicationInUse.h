@@ -35,6 +35,8 @@ public:
         std::shared_ptr<const Application> application; // none: no listed application runs
         std::vector<pid_t> processes;                   // the running processes of that application
         std::string listedNames;                        // "Ardour or mpv": how a line names the list
+        // The buttons beyond the six, whose keys the application carries in the same order.
+        std::shared_ptr<const ApplicationList::ExtraButtons> extraButtons;
     };
     using ChoicePointer = std::shared_ptr<const Choice>;
     // One dictionary per running application, as Platform::Workspace lists them.
@@ -42,8 +44,7 @@ public:
 
     // Main thread. The history of applications still listed is kept.
     void setApplications(const ApplicationList::Applications& applications,
-                         const ApplicationList::ExtraButtons& extraButtons,
-                         const RunningApplications& running);
+                         ApplicationList::ExtraButtons extraButtons, const RunningApplications& running);
     void runningApplicationsChanged(const RunningApplications& running);
     void activeWindowChanged(const Platform::ActiveWindowOwner& owner);
     // Whether an application launched or ended under this name or bundle identifier may be listed.
@@ -67,8 +68,10 @@ private:
     void publish();
 
     std::vector<Listed> mListed;
+    std::shared_ptr<const ApplicationList::ExtraButtons> mExtraButtons =
+        std::make_shared<const ApplicationList::ExtraButtons>();
     Platform::ActiveWindowOwner mActiveWindow;
     std::uint64_t mActivations = 0;
     mutable std::mutex mChoiceMutex; // held only to swap or take the answer
-    ChoicePointer mChoice = std::make_shared<const Choice>();
+    ChoicePointer mChoice = std::make_shared<const Choice>(Choice{nullptr, {}, {}, mExtraButtons});
 };

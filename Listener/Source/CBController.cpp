@@ -36,7 +36,7 @@ CBController::~CBController()
     sCBController = nullptr;
     mListenerBundleID.reset();
     mPrefPaneBundleID.reset();
-    replaceMappings(nullptr, nullptr);
+    replaceMappings(nullptr);
     mMIDISources.clear();
     unregisterForNotifications();
 }

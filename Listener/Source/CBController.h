@@ -29,7 +29,6 @@ class QMessageBox;
 class CBController : public Platform::ApplicationDelegate, public PLXWebStuffDelegate {
 public:
     using MappingList = std::shared_ptr<const Platform::PlistArray>;
-    using ExtraButtonList = std::shared_ptr<const ApplicationList::ExtraButtons>;
 
     static constexpr const char* kSingleInstanceMessage = "only one instannce of CBController is allowed";
     static constexpr const char* kGarageBandName = "GarageBand";
@@ -117,7 +116,6 @@ public:
 
     // Read-only views for callers and tests.
     MappingList mappings() const;
-    ExtraButtonList extraButtons() const;
     bool garageBandRunningFlag() const { return mGarageBandIsRunning.load(std::memory_order_relaxed); }
     bool autoUpdateCheckFlag() const { return mAutoUpdateCheck.load(); }
     const std::optional<std::string>& listenerBundleID() const { return mListenerBundleID; }
@@ -132,7 +130,7 @@ private:
     void postToPane(const std::string& name, const std::optional<Platform::PlistDictionary>& userInfo);
     void postKeyPress(std::size_t function, Platform::CGCharCode keyChar, Platform::CGKeyCode virtualKey);
     void postLookedUpKeyPress(std::size_t function, Platform::CGCharCode keyChar);
-    void replaceMappings(MappingList mappings, ExtraButtonList extraButtons);
+    void replaceMappings(MappingList mappings);
     // On the receive thread: true while learning, when the packets are the learner's to take.
     bool learnFrom(const Platform::MIDIPacketList* packetList);
     // The desktop's active-window events go to the main thread of whichever controller lives then.
@@ -164,7 +162,6 @@ private:
     Platform::MIDIEndpointRef mMIDIVirtualSource = 0;
     std::optional<std::string> mListenerBundleID;
     std::optional<std::string> mPrefPaneBundleID;
-    ExtraButtonList mExtraButtons;
     std::atomic<bool> mGarageBandIsRunning = false;
     ApplicationInUse mApplicationInUse;
     std::optional<std::string> mAnnouncedApplication; // empty: none runs; main thread

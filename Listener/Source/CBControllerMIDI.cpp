@@ -128,10 +128,11 @@ void CBController::midiReadProcWithPacketList(const MIDIPacketList* packetList, 
 {
     if (learnFrom(packetList))
         return;
-    // Whole old or whole new lists and answer, kept alive for the walk.
+    // Whole old or whole new lists, kept alive for the walk; the extra buttons come with the answer,
+    // whose keys follow their order.
     const MappingList mappings = this->mappings();
-    const ExtraButtonList extraButtons = this->extraButtons();
     const ApplicationInUse::ChoicePointer choice = mApplicationInUse.choice();
+    const auto& extraButtons = *choice->extraButtons;
     MIDIPacketListWalker(*packetList).forEachPacket([&](const MIDIPacket& packet) {
         for (std::size_t j = 0; mappings && j < mappings->size(); ++j) {
             const PlistData* sysex = sysexOf((*mappings)[j]);
@@ -142,8 +143,8 @@ void CBController::midiReadProcWithPacketList(const MIDIPacketList* packetList, 
                 pressFunction(*choice, j);
             return; // the first equal record decides, even when it is beyond the six actions
         }
-        for (std::size_t k = 0; extraButtons && k < extraButtons->size(); ++k) {
-            if (sysexEqualsCandidate((*extraButtons)[k].sysex, packet.data)) {
+        for (std::size_t k = 0; k < extraButtons.size(); ++k) {
+            if (sysexEqualsCandidate(extraButtons[k].sysex, packet.data)) {
                 StageStamps::mark(StageStamps::Matched);
                 pressExtraButton(*choice, k);
                 return;

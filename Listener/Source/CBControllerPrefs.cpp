@@ -89,7 +89,7 @@ void CBController::loadFromPrefs()
                   "mappings");
         }
     }
-    replaceMappings(loaded, extraButtons());
+    replaceMappings(loaded);
     for (const auto& record : *loaded)
         NSLog(record.description());
     loadApplicationsFromPrefs();
@@ -115,20 +115,11 @@ CBController::MappingList CBController::mappings() const
     return mMappingsArray;
 }
 
-CBController::ExtraButtonList CBController::extraButtons() const
+void CBController::replaceMappings(MappingList mappings)
 {
-    std::lock_guard lock(mMappingsMutex);
-    return mExtraButtons;
-}
-
-void CBController::replaceMappings(MappingList mappings, ExtraButtonList extraButtons)
-{
-    // Released after the lock; a reader still walking them holds its own references.
-    MappingList previous;
-    ExtraButtonList previousButtons;
+    MappingList previous; // released after the lock; a reader still walking it holds its own reference
     {
         std::lock_guard lock(mMappingsMutex);
         previous = std::exchange(mMappingsArray, std::move(mappings));
-        previousButtons = std::exchange(mExtraButtons, std::move(extraButtons));
     }
 }

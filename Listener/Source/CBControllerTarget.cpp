@@ -32,13 +32,11 @@ std::string describe(const ApplicationList::ExtraButton& button)
 void CBController::loadApplicationsFromPrefs()
 {
     const std::string domain = mListenerBundleID.value_or("");
-    const auto extraButtons = std::make_shared<const ApplicationList::ExtraButtons>(
-        ApplicationList::loadExtraButtons(mServices.preferences, domain));
-    mApplicationInUse.setApplications(ApplicationList::loadApplications(mServices.preferences, domain),
-                                      *extraButtons, mServices.workspace.launchedApplications());
-    replaceMappings(mappings(), extraButtons);
-    for (const auto& button : *extraButtons)
+    auto extraButtons = ApplicationList::loadExtraButtons(mServices.preferences, domain);
+    for (const auto& button : extraButtons)
         NSLog(describe(button));
+    mApplicationInUse.setApplications(ApplicationList::loadApplications(mServices.preferences, domain),
+                                      std::move(extraButtons), mServices.workspace.launchedApplications());
     announceChoice();
 }
 

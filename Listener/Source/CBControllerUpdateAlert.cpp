@@ -19,8 +19,8 @@ PLXWebStuffDelegate::StringAnswer CBController::versionString()
     return CBBundleAdditions::unCachedBundleVersion(*mServices.listenerBundle);
 }
 
-// No scheduled check, and so no alert, while the application the keys go to runs: the user is in
-// the middle of a session with it (GarageBand, or the target chosen instead).
+// No scheduled check, and so no alert, while an application the keys go to runs: the user is in
+// the middle of a session with it (GarageBand, or any other listed application).
 std::optional<bool> CBController::okToCheckForUpdate(PLXWebStuff& /*sender*/)
 {
     return !listedApplicationRuns();

@@ -114,8 +114,15 @@ protected:
 TEST_P(ApplicationInUseTest, EachPressGoesToTheListedApplicationUsedLastWithItsKey)
 {
     int atArdour = 0, atMpv = 0;
+    // KWin's window list carries each window's state, so even a switch the listener reads together
+    // with the next one is seen. An X property change carries no value: a window active for less
+    // than the listener takes to read the change is not seen, so under X11 the user stays in mpv
+    // until the listener has seen it, as a person using it does.
+    const bool switchesReadLate = GetParam() == Desktop::KWin;
     for (int round = 1; round <= kPresses; ++round) {
         use(*mMpv);
+        if (!switchesReadLate)
+            expectKeysGoTo("mpv", std::size_t(round));
         use(*mEditor);
         expectKeysGoTo("mpv", std::size_t(round));
         mRig->sender().send({kRewind});
